@@ -3,7 +3,7 @@
 #include "app/program_state.h"
 #include "app/window_texts.h"
 #include "controls/common_controls.h"
-#include "controls/handles.h"
+#include "controls/gdi.h"
 
 namespace app {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using controls::FontSpec;
 using controls::Label;
 
-const BYTE kCyrillicCharset = 204;  // RUSSIAN_CHARSET
+const BYTE kCyrillicCharset = RUSSIAN_CHARSET;
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
@@ -91,23 +91,6 @@ MainForm& CreateMainForm(std::unique_ptr<controls::Form>& window) {
 
     LoadWindowTexts(f);
     return f;
-}
-
-// Loads the banner from the resources at every paint; it is not kept.
-void ContentPanelPaint(MainForm&, controls::Panel&, HDC dc) {
-    controls::UniqueBitmap banner(
-        static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), "B1", IMAGE_BITMAP, 0, 0, 0)));
-    if (!banner) return;
-    BITMAP info{};
-    GetObjectA(banner.get(), sizeof info, &info);
-    controls::UniqueMemoryDc source(CreateCompatibleDC(dc));
-    controls::SelectedObject selected(source.get(), banner.get());
-    BitBlt(dc, 10, 2, info.bmWidth, info.bmHeight, source.get(), 0, 0, SRCCOPY);
-}
-
-void CancelButtonClick(MainForm& form) {
-    UninstallIni.reset();
-    form.Window->Close();
 }
 
 }  // namespace app

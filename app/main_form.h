@@ -37,11 +37,10 @@ struct MainForm : controls::OwnedObject {
 // wired, then loads the texts. The window owns the record it returns.
 MainForm& CreateMainForm(std::unique_ptr<controls::Form>& window);
 
-void ContentPanelPaint(MainForm& form, controls::Panel& sender, HDC dc);
-void CancelButtonClick(MainForm& form);
-
-// Defined by the removal and finishing subsystems.
+// The window's events (main_form_events.cpp).
 void UninstallButtonClick(MainForm& form);
 void FinishTimerTick(MainForm& form, controls::Timer& sender);
+void CancelButtonClick(MainForm& form);
+void ContentPanelPaint(MainForm& form, controls::Panel& sender, HDC dc);
 
 }  // namespace app

@@ -14,7 +14,8 @@ namespace {
     static bool reporting = false;
     if (!reporting) {
         reporting = true;
-        app::ShowErrorReport({"OutOfMemory", "Out of memory", CONTROLS_HERE()});
+        app::ShowErrorReport(
+            {win::ErrorKind::OutOfMemory, "Out of memory", __builtin_return_address(0)});
     }
     ExitProcess(1);
 }

@@ -2,28 +2,29 @@
 
 #include <windows.h>
 
-#include "app/module_path.h"
+#include "app/app_key.h"
 #include "app/pattern.h"
 #include "app/program_state.h"
-#include "app/text_rules.h"
+#include "win/lead_byte.h"
+#include "win/path_text.h"
+#include "win/paths.h"
 
 namespace app {
 namespace {
 
 // Formats a pattern with AppName; on failure the window is failed and
 // false returned.
-__attribute__((noinline)) bool FormatWithAppName(MainForm& form, const std::string& pattern,
-                                                 std::string& out) {
+bool FormatWithAppName(MainForm& form, const std::string& pattern, std::string& out) {
     FormatResult r = FormatPattern(pattern, AppName);
     switch (r.status) {
         case FormatResult::Status::Ok:
             out = std::move(r.text);
             return true;
         case FormatResult::Status::Malformed:
-            form.Window->Fail({"FormatError", r.message, CONTROLS_HERE()});
+            form.Window->FailHere(win::ErrorKind::FormatError, r.message);
             return false;
         case FormatResult::Status::TooLarge:
-            form.Window->Fail({"OutOfMemory", "Out of memory", CONTROLS_HERE()});
+            form.Window->FailHere(win::ErrorKind::OutOfMemory, "Out of memory");
             return false;
     }
     return false;
@@ -32,8 +33,8 @@ __attribute__((noinline)) bool FormatWithAppName(MainForm& form, const std::stri
 }  // namespace
 
 void LoadWindowTexts(MainForm& form) {
-    std::optional<std::string> module = ModulePath();
-    InstallDir = module ? FolderOfPath(*module, IsLeadByte) : std::string();
+    std::optional<std::string> module = win::ModulePath();
+    InstallDir = module ? win::FolderOfPath(*module, win::IsLeadByte) : std::string();
 
     form.FooterLine->SetWidth(form.Window->Width());
     form.HeaderLine->SetWidth(form.ContentPanel->Width());

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/text_rules.h"
+#include "app/app_key.h"
 #include "description/ini_reader.h"
 #include "finish/sweep.h"
 #include "removal/removal_sequence.h"

@@ -6,7 +6,4 @@ namespace controls {
 // InitCommonControls: registers the classes of the common controls.
 void InitCommonControlsOnce();
 
-// InitCommonControlsEx with every standard class, where the system has it.
-void InitStandardControlClasses();
-
 }  // namespace controls

@@ -1,5 +1,7 @@
 #include "controls/control.h"
 
+#include "win/handles.h"
+
 #include <commctrl.h>
 
 namespace controls {
@@ -46,10 +48,6 @@ int Control::Width() const {
 int Control::Height() const {
     RECT r = Bounds();
     return r.bottom - r.top;
-}
-
-void Control::SetBounds(int x, int y, int width, int height) {
-    SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Control::SetWidth(int width) {
@@ -125,9 +123,7 @@ Control* Control::ComposingAncestor() {
 bool Control::ForwardPaintToComposer() {
     Control* composer = parent_ ? parent_->ComposingAncestor() : nullptr;
     if (!composer) return false;
-    PAINTSTRUCT ps;
-    BeginPaint(window_, &ps);
-    EndPaint(window_, &ps);
+    win::PaintScope{window_};  // validates the control's own area
     // The whole area is composed again and copied in one step; its child
     // windows are left out so that this cannot come back here.
     RedrawWindow(composer->window_, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);

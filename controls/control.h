@@ -21,7 +21,6 @@ public:
     Control& operator=(const Control&) = delete;
 
     HWND Handle() const { return window_; }
-    Control* Parent() const { return parent_; }
 
     // Creates a child control owned by this one. Children are destroyed
     // with their parent, the last created first.
@@ -37,7 +36,6 @@ public:
     RECT Bounds() const;
     int Width() const;
     int Height() const;
-    void SetBounds(int x, int y, int width, int height);
     void SetWidth(int width);    // keeps the left edge
     void SetHeight(int height);  // keeps the top edge
 

@@ -1,6 +1,7 @@
 #include "controls/custom_control.h"
 
 #include "controls/window_class.h"
+#include "win/handles.h"
 
 namespace controls {
 namespace {
@@ -31,10 +32,8 @@ LRESULT CustomControl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
             return 1;  // Paint covers the whole client area
         case WM_PAINT:
             if (!ForwardPaintToComposer()) {
-                PAINTSTRUCT ps;
-                HDC dc = BeginPaint(Handle(), &ps);
-                Paint(dc);
-                EndPaint(Handle(), &ps);
+                win::PaintScope paint(Handle());
+                Paint(paint.dc());
             }
             return 0;
         case WM_PRINTCLIENT:

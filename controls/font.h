@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "controls/handles.h"
+#include "controls/gdi.h"
 
 namespace controls {
 

@@ -34,7 +34,6 @@ void Form::SetIcon(UniqueIcon icon) {
 }
 
 void Form::RunMessageLoop() {
-    running_ = true;
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
     bool quit = false;
@@ -50,7 +49,6 @@ void Form::RunMessageLoop() {
             DispatchMessageA(&msg);
         }
     }
-    running_ = false;
 }
 
 void Form::Close() {
@@ -61,10 +59,11 @@ void Form::Hide() {
     ShowWindow(Handle(), SW_HIDE);
 }
 
-void Form::Fail(FatalError error) {
+void Form::FailHere(win::ErrorKind kind, std::string message) {
     // The loop stops right after the handler that failed has returned. No
     // quit message is posted: it would end the error report's own box.
-    if (!failure_) failure_ = std::move(error);
+    if (!failure_)
+        failure_ = win::FatalError{kind, std::move(message), __builtin_return_address(0)};
 }
 
 void Form::RemoveTimer(Timer& timer) {

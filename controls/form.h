@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "controls/control.h"
-#include "controls/fatal_error.h"
-#include "controls/handles.h"
+#include "win/fatal_error.h"
+#include "controls/gdi.h"
 #include "controls/owned_object.h"
 
 namespace controls {
@@ -45,15 +45,15 @@ public:
     // Shows the window and handles messages until a quit message has been
     // taken from the queue or an event handler failed.
     void RunMessageLoop();
-    bool Running() const { return running_; }
 
     // Posts a close request; the window closes when the loop handles it.
     void Close();
     void Hide();
 
-    // Ends the message loop with an error for the program entry to report.
-    void Fail(FatalError error);
-    const std::optional<FatalError>& Failure() const { return failure_; }
+    // Ends the message loop with an error for the program entry to report,
+    // raised at the code address this was called from. The first error wins.
+    __attribute__((noinline)) void FailHere(win::ErrorKind kind, std::string message);
+    const std::optional<win::FatalError>& Failure() const { return failure_; }
 
 private:
     friend class Timer;
@@ -67,8 +67,7 @@ private:
     std::vector<std::unique_ptr<OwnedObject>> owned_;
     std::vector<Timer*> timers_;
     UniqueIcon icon_;
-    bool running_ = false;
-    std::optional<FatalError> failure_;
+    std::optional<win::FatalError> failure_;
 };
 
 }  // namespace controls

@@ -26,8 +26,8 @@ void Panel::Paint(HDC dc) {
 }
 
 void Panel::PaintComposed() {
-    PAINTSTRUCT ps;
-    HDC screen = BeginPaint(Handle(), &ps);
+    win::PaintScope paint(Handle());
+    HDC screen = paint.dc();
     RECT client{};
     GetClientRect(Handle(), &client);
     UniqueMemoryDc memory(CreateCompatibleDC(screen));
@@ -40,7 +40,6 @@ void Panel::PaintComposed() {
             BitBlt(screen, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
         }
     }
-    EndPaint(Handle(), &ps);
 }
 
 }  // namespace controls

@@ -19,7 +19,7 @@ bool PushButton::OnCommand(WORD code) {
 
 HCURSOR PushButton::Cursor() const {
     // The system's hand cursor; null (the arrow) where there is none.
-    return LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
+    return LoadCursorA(nullptr, IDC_HAND);
 }
 
 }  // namespace controls

@@ -1,6 +1,6 @@
 #include "description/ini_reader.h"
 
-#include "controls/handles.h"
+#include "win/handles.h"
 
 namespace description {
 namespace {
@@ -14,9 +14,9 @@ bool SameStamp(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DA
 // The whole file, or nothing when it cannot be read or is too large.
 std::string ReadWholeFile(const std::string& path, const WIN32_FILE_ATTRIBUTE_DATA& stamp) {
     if (stamp.nFileSizeHigh != 0 || stamp.nFileSizeLow > kMaxDescriptionBytes) return {};
-    controls::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {};
     std::string bytes(stamp.nFileSizeLow, '\0');
     DWORD total = 0;

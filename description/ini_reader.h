@@ -18,10 +18,7 @@ class IniReader {
 public:
     explicit IniReader(std::string path) : path_(std::move(path)) {}
 
-    const std::string& Path() const { return path_; }
-
     void SetSection(std::string section) { section_ = std::move(section); }
-    const std::string& Section() const { return section_; }
 
     std::string ReadString(std::string_view key, const std::string& default_value);
     int ReadInteger(std::string_view key, int default_value);

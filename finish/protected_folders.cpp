@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "app/text_rules.h"
+#include "finish/folder_rules.h"
 
 namespace finish {
 namespace {
@@ -55,25 +55,6 @@ std::vector<std::string> WellKnownFolders() {
 }
 
 }  // namespace
-
-bool IsRootFolder(std::string_view folder) {
-    if (folder.size() == 3 && folder[1] == ':' && folder[2] == '\\') return true;
-    if (folder.substr(0, 2) != "\\\\") return false;
-    // \\server\share\ : the share root ends at the fourth backslash.
-    size_t server_end = folder.find('\\', 2);
-    if (server_end == std::string_view::npos) return true;
-    size_t share_end = folder.find('\\', server_end + 1);
-    return share_end == std::string_view::npos || share_end + 1 == folder.size();
-}
-
-bool IsOrContainsAny(std::string_view folder, const std::vector<std::string>& folders) {
-    std::string upper = app::UpperAscii(folder);
-    for (const std::string& known : folders) {
-        std::string known_upper = app::UpperAscii(known);
-        if (known_upper.compare(0, upper.size(), upper) == 0) return true;
-    }
-    return false;
-}
 
 bool IsProtectedFolder(const std::string& folder) {
     std::string canonical = Canonical(folder);

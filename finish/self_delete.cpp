@@ -2,9 +2,10 @@
 
 #include <shellapi.h>
 
-#include "app/module_path.h"
-#include "app/text_rules.h"
-#include "controls/handles.h"
+#include "finish/batch_text.h"
+#include "win/handles.h"
+#include "win/lead_byte.h"
+#include "win/paths.h"
 
 namespace finish {
 namespace {
@@ -52,70 +53,35 @@ private:
         return true;
     }
 
-    controls::UniqueFile file_;
+    win::UniqueFile file_;
     char buffer_[128];
     size_t used_ = 0;
     DWORD error_ = 0;
 };
 
 std::string BatchFilePath() {
-    return TempDir() + kBatchName;
+    return win::TempDir() + kBatchName;
+}
+
+std::string ExeShortPath() {
+    std::optional<std::string> module = win::ModulePath();
+    return module ? win::ShortPath(*module) : std::string();
 }
 
 }  // namespace
 
-std::string BatchPath(std::string_view path) {
-    std::string quoted = "\"";
-    for (char c : path) {
-        quoted += c;
-        if (c == '%') quoted += '%';
-    }
-    return quoted + "\"";
-}
-
-std::string ShortFolderOf(std::string_view exe_short_path) {
-    std::string folder = app::FolderOfPath(exe_short_path, app::IsLeadByte);
-    if (!folder.empty()) folder.pop_back();
-    return folder;
-}
-
-std::string SelfDeleteBatchText(std::string_view exe_short_path, bool remove_folder) {
-    const std::string exe = BatchPath(exe_short_path);
-    std::string text;
-    text += "@echo off\r\n";
-    text += ":uninst\r\n";
-    text += "del " + exe + "\r\n";
-    text += "if exist " + exe + " goto uninst\r\n";
-    text += "rd " + BatchPath(remove_folder ? ShortFolderOf(exe_short_path) : "") + "\r\n";
-    text += "del delme.bat\r\n";
-    return text;
-}
-
-std::string TempDir() {
-    char buffer[261];
-    DWORD n = GetTempPathA(sizeof buffer, buffer);
-    std::string dir = n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-    if (dir.empty() || dir.back() != '\\') dir += '\\';
-    return dir;
-}
-
-std::string ExeShortPath() {
-    std::optional<std::string> module = app::ModulePath();
-    if (!module) return {};
-    char buffer[260];
-    DWORD n = GetShortPathNameA(module->c_str(), buffer, sizeof buffer);
-    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-}
-
 DWORD WriteSelfDeleteBatch(bool remove_folder) {
     BufferedFile file(BatchFilePath());
     if (file.Error() != 0) return file.Error();
-    const std::string text = SelfDeleteBatchText(ExeShortPath(), remove_folder);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start) + 2;
-        if (!file.Write(std::string_view(text).substr(start, end - start))) return file.Error();
-        start = end;
+    const std::string text = SelfDeleteBatchText(ExeShortPath(), remove_folder, win::IsLeadByte);
+    // Line by line, each write checked; a last line without CR LF still
+    // ends the walk.
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const size_t end = rest.find("\r\n");
+        const size_t length = end == std::string_view::npos ? rest.size() : end + 2;
+        if (!file.Write(rest.substr(0, length))) return file.Error();
+        rest.remove_prefix(length);
     }
     file.Close();
     return file.Error();

@@ -2,19 +2,14 @@
 
 #include <windows.h>
 
-#include "app/text_rules.h"
-#include "controls/handles.h"
+#include "finish/folder_rules.h"
+#include "win/handles.h"
 
 namespace finish {
 
-bool IsProtectedName(std::string_view name) {
-    const std::string upper = app::UpperAscii(name);
-    return upper == "UNINSTALL.EXE" || upper == "UNINSTALL.INI";
-}
-
 void SweepFolder(const std::string& folder) {
     WIN32_FIND_DATAA entry;
-    controls::UniqueFind find(FindFirstFileA((folder + "*.*").c_str(), &entry));
+    win::UniqueFind find(FindFirstFileA((folder + "*.*").c_str(), &entry));
     if (!find) return;
     do {
         const std::string name = entry.cFileName;

@@ -2,12 +2,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace finish {
-
-// "UNINSTALL.EXE" and "UNINSTALL.INI" in any case of a..z. Pure text logic.
-bool IsProtectedName(std::string_view name);
 
 // Deletes every file and removes every subfolder of a folder (its path ends
 // in a backslash), depth first, sparing the protected names at every depth.

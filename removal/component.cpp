@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "controls/handles.h"
+#include "win/handles.h"
 
 namespace removal {
 
@@ -30,8 +30,8 @@ void RunAndWait(const std::string& command_line) {
                         CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process)) {
         return;
     }
-    controls::UniqueKernelHandle process_handle(process.hProcess);
-    controls::UniqueKernelHandle thread_handle(process.hThread);
+    win::UniqueKernelHandle process_handle(process.hProcess);
+    win::UniqueKernelHandle thread_handle(process.hThread);
     WaitForSingleObject(process_handle.get(), INFINITE);
 }
 

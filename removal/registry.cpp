@@ -1,13 +1,12 @@
 #include "removal/registry.h"
 
-#include "app/text_rules.h"
-#include "controls/handles.h"
+#include "win/ascii.h"
+#include "win/handles.h"
 
 namespace removal {
 namespace {
 
-// KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY
-const REGSAM kValueAccess = 0x2001F;
+const REGSAM kValueAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
 struct RootName {
     const char* name;
@@ -27,7 +26,7 @@ const RootName kRoots[] = {
 }  // namespace
 
 HKEY RootKeyFromName(std::string_view name) {
-    const std::string upper = app::UpperAscii(name);
+    const std::string upper = win::UpperAscii(name);
     for (const RootName& root : kRoots) {
         if (upper == root.name) return root.key;
     }
@@ -35,7 +34,7 @@ HKEY RootKeyFromName(std::string_view name) {
 }
 
 void DeleteRegValue(const std::string& root, const std::string& key, const std::string& value) {
-    controls::UniqueKey opened;
+    win::UniqueKey opened;
     if (RegOpenKeyExA(RootKeyFromName(root), key.c_str(), 0, kValueAccess, opened.put()) !=
         ERROR_SUCCESS) {
         return;

@@ -3,6 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+"$root/scripts/check-layers.sh"
 "$root/scripts/build.sh"
 source "$root/scripts/wine-env.sh"
 wine_env_start "$root" test

@@ -2,7 +2,8 @@
 
 #include <commctrl.h>
 
-#include "finish/self_delete.h"
+#include "controls/gdi.h"
+#include "win/paths.h"
 
 #include <cstdlib>
 
@@ -92,7 +93,9 @@ int PositionOf(HWND bar) {
     return static_cast<int>(position);
 }
 
-std::string TempBatch() { return finish::TempDir() + "delme.bat"; }
+std::string TempBatch() {
+    return win::TempDir() + "delme.bat";
+}
 
 ControlInfo DescribeWindow(HWND window) {
     ControlInfo info;
@@ -154,7 +157,7 @@ void SaveScreenshot(HWND window, const std::string& path) {
     std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
     bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
     bytes.append(static_cast<const char*>(bits), stride * static_cast<DWORD>(height));
-    controls::UniqueFile out(
+    win::UniqueFile out(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
     if (out)
@@ -246,6 +249,30 @@ std::optional<DWORD> ProgramRun::WaitForExit(DWORD timeout_ms) {
     DWORD code = 0;
     GetExitCodeProcess(process_.get(), &code);
     return code;
+}
+
+HWND UninstallButtonOf(HWND main) {
+    auto button = ChildAt(main, 280, 328);
+    return button ? button->handle : nullptr;
+}
+
+HWND CancelButtonOf(HWND main) {
+    auto button = ChildAt(main, 408, 328);
+    return button ? button->handle : nullptr;
+}
+
+bool RunAndWait(const std::string& command_line, DWORD timeout_ms) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string writable = command_line;  // CreateProcessA may write into it
+    if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return false;
+    }
+    win::UniqueKernelHandle process_handle(process.hProcess);
+    win::UniqueKernelHandle thread_handle(process.hThread);
+    return WaitForSingleObject(process_handle.get(), timeout_ms) == WAIT_OBJECT_0;
 }
 
 }  // namespace test_support

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/handles.h"
+#include "win/handles.h"
 
 namespace test_support {
 
@@ -30,6 +30,10 @@ std::vector<ControlInfo> ChildrenOf(HWND parent);
 std::optional<ControlInfo> ChildAt(HWND parent, int x, int y);
 
 std::string TextOf(HWND window);
+
+// The main window's two buttons, found at their places.
+HWND UninstallButtonOf(HWND main);
+HWND CancelButtonOf(HWND main);
 
 // The program's progress bar, found through its panels, and its position
 // (-1 when the window gives no answer).
@@ -77,9 +81,13 @@ public:
     std::optional<DWORD> WaitForExit(DWORD timeout_ms = 20000);
 
 private:
-    controls::UniqueKernelHandle process_;
+    win::UniqueKernelHandle process_;
     DWORD id_ = 0;
 };
+
+// Runs a command line to its end (at most timeout_ms); false when it could
+// not start or did not end in time.
+bool RunAndWait(const std::string& command_line, DWORD timeout_ms = 30000);
 
 // Waits until a condition holds, polling; false when the time ran out.
 template <typename Condition>

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "controls/handles.h"
+#include "win/handles.h"
 
 namespace test_support {
 
@@ -38,17 +38,16 @@ void MakeFolders(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {
-    controls::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    win::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (file)
         WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    controls::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, 0, nullptr));
+    win::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
     std::string bytes;
     if (!file) return bytes;
     char buffer[4096];
@@ -70,7 +69,7 @@ bool FolderExists(const std::string& path) {
 
 void RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA entry;
-    controls::UniqueFind find(FindFirstFileA((path + "\\*").c_str(), &entry));
+    win::UniqueFind find(FindFirstFileA((path + "\\*").c_str(), &entry));
     if (find) {
         do {
             std::string name = entry.cFileName;
@@ -97,7 +96,7 @@ void CopyFileTo(const std::string& from, const std::string& to) {
 
 void SetRegString(HKEY root, const std::string& key, const std::string& name,
                   const std::string& value) {
-    controls::UniqueKey k;
+    win::UniqueKey k;
     if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(),
                         nullptr) == ERROR_SUCCESS) {
         RegSetValueExA(k.get(), name.c_str(), 0, REG_SZ,
@@ -107,14 +106,14 @@ void SetRegString(HKEY root, const std::string& key, const std::string& name,
 }
 
 bool RegValueExists(HKEY root, const std::string& key, const std::string& name) {
-    controls::UniqueKey k;
+    win::UniqueKey k;
     if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, k.put()) != ERROR_SUCCESS) return false;
     return RegQueryValueExA(k.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
            ERROR_SUCCESS;
 }
 
 bool RegKeyExists(HKEY root, const std::string& key) {
-    controls::UniqueKey k;
+    win::UniqueKey k;
     return RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, k.put()) == ERROR_SUCCESS;
 }
 

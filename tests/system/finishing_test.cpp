@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "finish/self_delete.h"
+#include "finish/batch_text.h"
+#include "win/lead_byte.h"
 #include "support/installation.h"
 #include "support/program_driver.h"
 
@@ -16,7 +17,6 @@ using namespace test_support;
 const char kUninstallEntry[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5";
 const char kValueKey[] = "Software\\UninstallerTests\\Finishing";
-
 
 // A populated installation of the sample application: files in nested
 // folders (read-only, hidden), a registered COM server, registry values,
@@ -62,17 +62,7 @@ struct SampleInstallation {
     }
 
     void RegisterServer() const {
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        std::string command =
-            "C:\\windows\\system32\\regsvr32.exe /s \"" + inst.Folder() + "preview.ocx\"";
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                           &si, &pi)) {
-            WaitForSingleObject(pi.hProcess, 30000);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-        }
+        RunAndWait("C:\\windows\\system32\\regsvr32.exe /s \"" + inst.Folder() + "preview.ocx\"");
     }
 
     static constexpr const char* kClassKey = "CLSID\\{6F1B2E4A-3C5D-4E7F-8A9B-0C1D2E3F4A5B}";
@@ -92,7 +82,7 @@ TEST(Finishing, RemovesTheWholeInstallationAndItself) {
     ASSERT_NE(main, nullptr);
     const std::string caption = TextOf(main);
     HWND bar = ProgressBarOf(main);
-    run.Click(ChildAt(main, 280, 328)->handle);
+    run.Click(UninstallButtonOf(main));
 
     // The bar runs to 100 one step a tick; only then does the window hide.
     int last = 0;
@@ -124,7 +114,8 @@ TEST(Finishing, RemovesTheWholeInstallationAndItself) {
     EXPECT_TRUE(FileExists(inst.Exe()));
     char short_path[MAX_PATH] = {};
     GetShortPathNameA(inst.Exe().c_str(), short_path, MAX_PATH);
-    EXPECT_EQ(ReadFileBytes(TempBatch()), finish::SelfDeleteBatchText(short_path));
+    EXPECT_EQ(ReadFileBytes(TempBatch()),
+              finish::SelfDeleteBatchText(short_path, true, win::IsLeadByte));
 
     run.AnswerMessageBox(*box);
     EXPECT_EQ(run.WaitForExit(), 0u);
@@ -147,7 +138,7 @@ TEST(Finishing, CloseDuringTheAnimationEndsWithoutFinishing) {
     HWND main = run.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     HWND bar = ProgressBarOf(main);
-    run.Click(ChildAt(main, 280, 328)->handle);
+    run.Click(UninstallButtonOf(main));
     ASSERT_TRUE(WaitUntil([&] { return PositionOf(bar) >= 10; }));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(run.WaitForExit(), 0u);
@@ -171,7 +162,7 @@ TEST(Finishing, UnwritableTempFolderEndsWithTheErrorReport) {
 
     HWND main = run.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
-    run.Click(ChildAt(main, 280, 328)->handle);
+    run.Click(UninstallButtonOf(main));
     auto box = run.WaitForMessageBox();
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->caption, "Application Error");
@@ -208,7 +199,7 @@ TEST(Finishing, NeverFollowsALinkInsideTheFolder) {
     ProgramRun run(app + "Uninstall.exe");
     HWND main = run.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
-    run.Click(ChildAt(main, 280, 328)->handle);
+    run.Click(UninstallButtonOf(main));
     auto box = run.WaitForMessageBox(30000);
     ASSERT_TRUE(box.has_value());
     run.AnswerMessageBox(*box);

@@ -708,7 +708,7 @@ TEST(Fault, LogOffEndsAtOnceWithoutFinishing) {
         ASSERT_NE(main, nullptr);
         if (when == When::Animating) {
             HWND bar = ProgressBarOf(main);
-            run.Click(ChildAt(main, 280, 328)->handle);
+            run.Click(UninstallButtonOf(main));
             ASSERT_TRUE(WaitUntil([&] { return SendMessageA(bar, PBM_GETPOS, 0, 0) >= 10; }));
         }
         DWORD_PTR granted = 0;

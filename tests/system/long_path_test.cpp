@@ -37,12 +37,12 @@ TEST(LongPath, CutOffModulePathNamesNoFolder) {
     }));
     DWORD pid = 0;
     GetWindowThreadProcessId(main, &pid);
-    controls::UniqueKernelHandle process(
+    win::UniqueKernelHandle process(
         OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     ASSERT_TRUE(process);
 
     EXPECT_EQ(TextOf(main), "");  // no description was read, not even a parent's
-    PostMessageA(ChildAt(main, 280, 328)->handle, BM_CLICK, 0, 0);
+    PostMessageA(UninstallButtonOf(main), BM_CLICK, 0, 0);
     HWND box = nullptr;
     ASSERT_TRUE(
         WaitUntil([&] { return (box = FindWindowA("#32770", nullptr)) != nullptr; }, 20000));

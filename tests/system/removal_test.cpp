@@ -22,7 +22,6 @@ const char kOtherEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninst
 const char kValues[] = "Software\\UninstallerTests\\Removal";
 const char kClassKey[] = "CLSID\\{6F1B2E4A-3C5D-4E7F-8A9B-0C1D2E3F4A5B}";
 
-
 // An environment variable of the test process, which the program and its
 // children inherit, for one scope.
 class ScopedVariable {
@@ -51,16 +50,7 @@ struct UnnamedUserValue {
 void RegisterServer(const std::string& path) {
     char system[MAX_PATH] = {};
     GetSystemDirectoryA(system, MAX_PATH);
-    std::string command = std::string(system) + "\\regsvr32.exe /s \"" + path + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &process)) {
-        WaitForSingleObject(process.hProcess, 30000);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
+    RunAndWait(std::string(system) + "\\regsvr32.exe /s \"" + path + "\"");
 }
 
 std::string ShortPathOf(const std::string& path) {

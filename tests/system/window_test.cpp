@@ -95,7 +95,7 @@ TEST(Window, MatchesTheLayoutWithTheDescriptionsTexts) {
     std::string shot = ScreenshotPath("window");
     if (!shot.empty()) SaveScreenshot(main, shot);
 
-    run.Click(ChildAt(main, 408, 328)->handle);
+    run.Click(CancelButtonOf(main));
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
@@ -111,7 +111,7 @@ TEST(Window, WithoutDescriptionOpensWithEmptyTexts) {
     RECT title = ChildAt(content, 64, 8)->bounds;
     EXPECT_EQ(title.right - title.left, 1);
     EXPECT_EQ(title.bottom - title.top, 1);
-    run.Click(ChildAt(main, 408, 328)->handle);
+    run.Click(CancelButtonOf(main));
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 
@@ -127,7 +127,7 @@ TEST(Window, EveryCloseEndsWithExitCodeZeroAndTouchesNothing) {
         ProgramRun run(inst.Exe());
         HWND main = run.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
-        HWND cancel = ChildAt(main, 408, 328)->handle;
+        HWND cancel = CancelButtonOf(main);
         switch (how) {
             case CloseBy::CancelButton:
                 run.Click(cancel);
@@ -197,7 +197,7 @@ TEST(Cyrillic, WindowShowsCyrillicTexts) {
     Sleep(500);  // until it has painted itself
     std::string shot = ScreenshotPath("window-cyrillic");
     if (!shot.empty()) SaveScreenshot(main, shot);
-    run.Click(ChildAt(main, 408, 328)->handle);
+    run.Click(CancelButtonOf(main));
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
 

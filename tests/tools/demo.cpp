@@ -57,8 +57,8 @@ int main() {
     Sleep(500);
     std::string shots = PathFromEnvironment("SCREENSHOT_DIR");
     if (!shots.empty()) SaveScreenshot(main, shots + "\\demo-window.bmp");
-    std::printf("Clicking \"%s\"\n", TextOf(ChildAt(main, 280, 328)->handle).c_str());
-    run.Click(ChildAt(main, 280, 328)->handle);
+    std::printf("Clicking \"%s\"\n", TextOf(UninstallButtonOf(main)).c_str());
+    run.Click(UninstallButtonOf(main));
     Sleep(1500);  // half way through the progress animation
     if (!shots.empty()) SaveScreenshot(main, shots + "\\demo-progress.bmp");
     auto box = run.WaitForMessageBox(30000);

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "finish/protected_folders.h"
-#include "finish/self_delete.h"
-#include "finish/sweep.h"
+#include "finish/batch_text.h"
+#include "finish/folder_rules.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ using finish::SelfDeleteBatchText;
 using finish::ShortFolderOf;
 
 TEST(SelfDeleteBatchText, IsSixLinesEachEndedByCrLf) {
-    EXPECT_EQ(SelfDeleteBatchText("C:\\PROGRA~1\\SAMPLE~1\\UNINST~1.EXE"),
+    EXPECT_EQ(SelfDeleteBatchText("C:\\PROGRA~1\\SAMPLE~1\\UNINST~1.EXE", true, nullptr),
               "@echo off\r\n"
               ":uninst\r\n"
               "del \"C:\\PROGRA~1\\SAMPLE~1\\UNINST~1.EXE\"\r\n"
@@ -44,10 +43,10 @@ TEST(SelfDeleteBatchText, QuotesEachPathAsOneArgument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exe);
-        EXPECT_EQ(SelfDeleteBatchText(c.exe), std::string("@echo off\r\n:uninst\r\n") + "del " +
-                                                  c.quoted_exe + "\r\nif exist " + c.quoted_exe +
-                                                  " goto uninst\r\nrd " + c.quoted_folder +
-                                                  "\r\ndel delme.bat\r\n");
+        EXPECT_EQ(SelfDeleteBatchText(c.exe, true, nullptr),
+                  std::string("@echo off\r\n:uninst\r\n") + "del " + c.quoted_exe +
+                      "\r\nif exist " + c.quoted_exe + " goto uninst\r\nrd " + c.quoted_folder +
+                      "\r\ndel delme.bat\r\n");
     }
 }
 
@@ -66,7 +65,7 @@ TEST(ShortFolderOf, CutsAtTheLastSeparatorAndDropsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exe);
-        EXPECT_EQ(ShortFolderOf(c.exe), c.folder);
+        EXPECT_EQ(ShortFolderOf(c.exe, nullptr), c.folder);
     }
 }
 

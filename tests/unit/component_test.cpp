@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/handles.h"
+#include "win/handles.h"
+#include "support/program_driver.h"
 #include "support/scratch.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::string SystemFolder() {
 // The ids of this process's children that are still running.
 std::vector<DWORD> RunningChildren() {
     std::vector<DWORD> children;
-    controls::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    win::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return children;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
@@ -130,21 +131,6 @@ TEST_F(RecordedUnregistration, RunAndWaitReturnsWhenTheCommandCannotStart) {
     EXPECT_EQ(Record(), "");  // nothing else was started in its place
 }
 
-// Runs a command line to its end; false when it could not start.
-bool RunToEnd(const std::string& command_line) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::string writable = command_line;
-    if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        return false;
-    }
-    controls::UniqueKernelHandle process_handle(process.hProcess);
-    controls::UniqueKernelHandle thread_handle(process.hThread);
-    return WaitForSingleObject(process_handle.get(), 30000) == WAIT_OBJECT_0;
-}
-
 class RealUnregistration : public ::testing::Test {
 protected:
     void SetUp() override { DeleteRegTree(HKEY_CLASSES_ROOT, kClassKey); }
@@ -166,7 +152,7 @@ TEST_F(RealUnregistration, RemovesTheRegistrationOfARealServer) {
         const std::string path = scratch / folder + "\\preview.ocx";
         MakeFolders(scratch / folder);
         CopyFileTo(server, path);
-        ASSERT_TRUE(RunToEnd(SystemFolder() + "regsvr32.exe /s \"" + path + "\""));
+        ASSERT_TRUE(test_support::RunAndWait(SystemFolder() + "regsvr32.exe /s \"" + path + "\""));
         ASSERT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey + std::string("\\InprocServer32")));
 
         removal::UnregisterComponent(path);

@@ -1,31 +1,10 @@
-#include "app/text_rules.h"
+#include "win/path_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using app::AppKeyFromName;
-using app::FolderOfPath;
-
-TEST(AppKeyFromName, ReplacesDotsAndSpacesOnly) {
-    struct Case {
-        const char* name;
-        const char* key;
-    };
-    const Case cases[] = {
-        {"Sample Viewer 1.5", "Sample_Viewer_1_5"},
-        {"a..b", "a__b"},
-        {"  lead and trail. ", "__lead_and_trail__"},
-        {"tab\there-hyphen", "tab\there-hyphen"},
-        {"under_score/slash\\back", "under_score/slash\\back"},
-        {"Caf\xe9 1.0", "Caf\xe9_1_0"},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(AppKeyFromName(c.name), c.key);
-    }
-}
+using win::FolderOfPath;
 
 // A code page in which 0x82 opens a two-byte character.
 bool LeadIs0x82(unsigned char byte) {

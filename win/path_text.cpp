@@ -1,22 +1,6 @@
-#include "app/text_rules.h"
+#include "win/path_text.h"
 
-namespace app {
-
-std::string AppKeyFromName(std::string_view app_name) {
-    std::string key(app_name);
-    for (char& c : key) {
-        if (c == '.' || c == ' ') c = '_';
-    }
-    return key;
-}
-
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
+namespace win {
 
 std::string FolderOfPath(std::string_view path, LeadBytePredicate is_lead_byte) {
     size_t end = 0;  // one past the last separator
@@ -31,4 +15,4 @@ std::string FolderOfPath(std::string_view path, LeadBytePredicate is_lead_byte) 
     return std::string(path.substr(0, end));
 }
 
-}  // namespace app
+}  // namespace win

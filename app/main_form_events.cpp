@@ -1,0 +1,67 @@
+// The events of the main window: the two clicks, the ticks of the progress
+// animation with the finishing sequence at their end, and the banner's paint.
+#include <windows.h>
+
+#include <string>
+
+#include "app/main_form.h"
+#include "app/program_state.h"
+#include "controls/gdi.h"
+#include "finish/finishing.h"
+#include "removal/removal_sequence.h"
+
+namespace app {
+
+void UninstallButtonClick(MainForm& form) {
+    form.CancelButton->SetEnabled(false);
+    form.UninstallButton->SetEnabled(false);
+    // Runs at most once: both buttons stay disabled from here on. A click
+    // that was queued behind a cancel finds the reader released and
+    // removes nothing.
+    if (!UninstallIni) return;
+    removal::RemoveRecordedItems(*UninstallIni, AppKey);
+    form.FinishTimer->SetEnabled(true);
+}
+
+void FinishTimerTick(MainForm& form, controls::Timer& sender) {
+    const int position = form.ProgressBar->Position();
+    if (position < 100) {
+        form.ProgressBar->SetPosition(position + 1);
+        return;
+    }
+    // Stopping the timer keeps the ticks that the closing message's own
+    // loop dispatches from running the sequence again.
+    sender.SetEnabled(false);
+
+    const finish::FinishOutcome outcome =
+        finish::FinishInstallation(InstallDir, DescriptionFound, UninstallIni);
+    if (outcome.batch_error != 0) {
+        form.Window->FailHere(win::ErrorKind::IOError,
+                              "I/O error " + std::to_string(outcome.batch_error));
+        return;
+    }
+    form.Window->Hide();
+    const std::string caption = form.Window->Text();
+    MessageBoxA(form.Window->Handle(), FinalMessage.c_str(), caption.c_str(), MB_ICONINFORMATION);
+    finish::StartSelfRemoval();
+    form.Window->Close();
+}
+
+void CancelButtonClick(MainForm& form) {
+    UninstallIni.reset();
+    form.Window->Close();
+}
+
+// Loads the banner from the resources at every paint; it is not kept.
+void ContentPanelPaint(MainForm&, controls::Panel&, HDC dc) {
+    controls::UniqueBitmap banner(
+        static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), "B1", IMAGE_BITMAP, 0, 0, 0)));
+    if (!banner) return;
+    BITMAP info{};
+    GetObjectA(banner.get(), sizeof info, &info);
+    controls::UniqueMemoryDc source(CreateCompatibleDC(dc));
+    controls::SelectedObject selected(source.get(), banner.get());
+    BitBlt(dc, 10, 2, info.bmWidth, info.bmHeight, source.get(), 0, 0, SRCCOPY);
+}
+
+}  // namespace app

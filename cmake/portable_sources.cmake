@@ -1,0 +1,12 @@
+# Text rules with no system calls, named relative to the source root: built
+# into the program, and natively for the unit tests, fuzzers and checker.
+set(PORTABLE_SOURCES
+  win/ascii.cpp
+  win/path_text.cpp
+  description/ini_document.cpp
+  finish/batch_text.cpp
+  finish/folder_rules.cpp
+  app/app_key.cpp
+  app/error_report_text.cpp
+  app/pattern.cpp
+)

@@ -1,0 +1,31 @@
+// The finishing work that follows the progress animation: the folder is
+// emptied, the description released and deleted, and the batch file that
+// removes the rest written.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "description/ini_reader.h"
+
+namespace finish {
+
+struct FinishOutcome {
+    bool swept = false;     // the folder was known to be an installation
+    DWORD batch_error = 0;  // the system's error code of writing the batch file
+};
+
+// install_dir ends in a backslash (empty when unknown); description_found
+// tells whether the folder had its description at start-up. The folder is
+// swept only when it is known to be an installation; the description's
+// reader is released before its file is deleted. The process's current
+// folder becomes the temporary folder, where the batch file runs.
+FinishOutcome FinishInstallation(const std::string& install_dir, bool description_found,
+                                 std::unique_ptr<description::IniReader>& description);
+
+// Starts the batch file hidden; the outcome is not looked at.
+void StartSelfRemoval();
+
+}  // namespace finish
