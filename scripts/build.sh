@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds both targets: i686 (the shipped program) and x86_64 (the same
-# sources with the tests, run under wine64 here).
+# sources with the tests, run under wine64 here); and natively, with the
+# sanitizers, the text rules and their unit tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -11,6 +12,9 @@ cmake --build "$root/build/i686" -j "$jobs"
 
 cmake -S "$root" -B "$root/build/x86_64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" >/dev/null
 cmake --build "$root/build/x86_64" -j "$jobs"
+
+cmake -S "$root/native" -B "$root/build/native" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$root/build/native" -j "$jobs"
 
 for exe in "$root/build/i686/Uninstall.exe" "$root/build/x86_64/Uninstall.exe"; do
   imports=$(objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | sort | tr '\n' ' ')

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building and running the uninstaller here needs: the
-# mingw-w64 cross compilers, 64-bit Wine, Xvfb and the tools the tests use.
+# mingw-w64 cross compilers, 64-bit Wine, Xvfb, clang with its sanitizer
+# and fuzzer runtimes, and the tools the tests use.
 # 32-bit Wine is never installed: this machine cannot run it.
 set -euo pipefail
 
 packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64 xvfb
-          imagemagick x11-utils locales python3 nsis)
+          imagemagick x11-utils locales python3 nsis clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

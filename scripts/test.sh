@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds both targets and runs every test under Wine.
+# Sets up, builds both targets, runs the native unit tests and the fuzzers,
+# then every test under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/check-layers.sh"
 "$root/scripts/build.sh"
+# The text rules natively, without Wine, then a short fuzzing run.
+ctest --test-dir "$root/build/native" --output-on-failure
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-15}"
 source "$root/scripts/wine-env.sh"
 wine_env_start "$root" test
 mkdir -p "$root/build/screenshots"
