@@ -11,6 +11,16 @@
 #include "removal/removal_sequence.h"
 
 namespace app {
+namespace {
+
+// The closing message, telling of what stays until the next restart where
+// the description has words for it.
+std::string ClosingMessage() {
+    if (!RestartPending || RestartNote.empty()) return FinalMessage;
+    return FinalMessage + "\r\n\r\n" + RestartNote;
+}
+
+}  // namespace
 
 void UninstallButtonClick(MainForm& form) {
     form.CancelButton->SetEnabled(false);
@@ -19,7 +29,9 @@ void UninstallButtonClick(MainForm& form) {
     // that was queued behind a cancel finds the reader released and
     // removes nothing.
     if (!UninstallIni) return;
-    removal::RemoveRecordedItems(*UninstallIni, AppKey);
+    if (removal::RemoveRecordedItems(*UninstallIni, AppKey).scheduled_for_restart) {
+        RestartPending = true;
+    }
     form.FinishTimer->SetEnabled(true);
 }
 
@@ -40,9 +52,11 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
                               "I/O error " + std::to_string(outcome.batch_error));
         return;
     }
+    if (outcome.scheduled_for_restart) RestartPending = true;
     form.Window->Hide();
     const std::string caption = form.Window->Text();
-    MessageBoxA(form.Window->Handle(), FinalMessage.c_str(), caption.c_str(), MB_ICONINFORMATION);
+    const std::string message = ClosingMessage();
+    MessageBoxA(form.Window->Handle(), message.c_str(), caption.c_str(), MB_ICONINFORMATION);
     finish::StartSelfRemoval();
     form.Window->Close();
 }

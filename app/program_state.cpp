@@ -8,5 +8,7 @@ bool DescriptionFound = false;
 std::string AppName;
 std::string AppKey;
 std::string FinalMessage;
+std::string RestartNote;
+bool RestartPending = false;
 
 }  // namespace app

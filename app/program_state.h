@@ -22,5 +22,10 @@ extern bool DescriptionFound;
 extern std::string AppName;       // "appname": the patterns' argument
 extern std::string AppKey;        // name of the application's uninstall entry
 extern std::string FinalMessage;  // text of the closing message
+// Key "7": added to the closing message, after a blank line, when something
+// stays until the next restart; empty when the description has none.
+extern std::string RestartNote;
+// Whether a file or folder was scheduled for deletion at the next restart.
+extern bool RestartPending;
 
 }  // namespace app

@@ -69,6 +69,7 @@ void LoadWindowTexts(MainForm& form) {
     form.Label3->SetText(text);
     form.Label4->SetText(ini.ReadString("text", ""));
     if (!FormatWithAppName(form, ini.ReadString("6", ""), FinalMessage)) return;
+    if (!FormatWithAppName(form, ini.ReadString("7", ""), RestartNote)) return;
 }
 
 }  // namespace app

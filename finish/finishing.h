@@ -13,8 +13,9 @@
 namespace finish {
 
 struct FinishOutcome {
-    bool swept = false;     // the folder was known to be an installation
-    DWORD batch_error = 0;  // the system's error code of writing the batch file
+    bool swept = false;                  // the folder was known to be an installation
+    bool scheduled_for_restart = false;  // entries in use stay until the next restart
+    DWORD batch_error = 0;               // the system's error code of writing the batch file
 };
 
 // install_dir ends in a backslash (empty when unknown); description_found

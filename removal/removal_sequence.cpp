@@ -5,6 +5,7 @@
 #include "description/ini_document.h"
 #include "description/numbered_list.h"
 #include "removal/component.h"
+#include "removal/listed_file.h"
 #include "removal/registry.h"
 
 namespace removal {
@@ -12,14 +13,14 @@ namespace {
 
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-void RemoveFiles(description::IniReader& ini) {
+void RemoveFiles(description::IniReader& ini, RemovalOutcome& outcome) {
     ini.SetSection("oth");
     int count = ini.ReadInteger("count", 0);
     description::WalkNumberedList(count, ini.NumberedKeys({"", "dllocx"}), [&](int n) {
         std::string entry = description::EntryName(n);
         std::string path = ini.ReadString(entry, "");
         if (ini.ReadBoolean(entry + "dllocx", false)) UnregisterComponent(path);
-        DeleteFileA(path.c_str());
+        if (DeleteListedFile(path)) outcome.scheduled_for_restart = true;
     });
 }
 
@@ -38,22 +39,26 @@ void RemoveRegistryValues(description::IniReader& ini) {
     });
 }
 
-void RemoveShortcuts(description::IniReader& ini) {
+void RemoveShortcuts(description::IniReader& ini, RemovalOutcome& outcome) {
     ini.SetSection("lnk");
     int count = ini.ReadInteger("count", 0);
     description::WalkNumberedList(count, ini.NumberedKeys({""}), [&](int n) {
-        DeleteFileA(ini.ReadString(description::EntryName(n), "").c_str());
+        if (DeleteListedFile(ini.ReadString(description::EntryName(n), ""))) {
+            outcome.scheduled_for_restart = true;
+        }
     });
 }
 
 }  // namespace
 
-void RemoveRecordedItems(description::IniReader& ini, const std::string& app_key) {
-    RemoveFiles(ini);
+RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key) {
+    RemovalOutcome outcome;
+    RemoveFiles(ini, outcome);
     RemoveRegistryValues(ini);
-    RemoveShortcuts(ini);
+    RemoveShortcuts(ini, outcome);
     // Without a name the path would be the Uninstall key itself.
     if (!app_key.empty()) DeleteRegKey(HKEY_LOCAL_MACHINE, kUninstallKey + app_key);
+    return outcome;
 }
 
 }  // namespace removal

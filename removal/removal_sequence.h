@@ -9,6 +9,13 @@
 
 namespace removal {
 
-void RemoveRecordedItems(description::IniReader& ini, const std::string& app_key);
+struct RemovalOutcome {
+    // A listed file in use stays until the next restart, which deletes it.
+    bool scheduled_for_restart = false;
+};
+
+// The uninstall entry is removed either way: once the remains are
+// scheduled, the application is gone from the list of installed programs.
+RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key);
 
 }  // namespace removal

@@ -1,0 +1,50 @@
+#include "win/restart_delete.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "win/handles.h"
+
+namespace win {
+
+bool FailedBecauseInUse(const std::wstring& path, DWORD error) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+    if (error != ERROR_ACCESS_DENIED) return false;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        return false;
+    }
+    // Opening for deletion is allowed, so the refusal came from the file
+    // being mapped as a running program, not from its rights.
+    UniqueFile file(CreateFileW(path.c_str(), DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return static_cast<bool>(file);
+}
+
+bool DeleteAtRestart(const std::wstring& path) {
+    // The removal and the sweep can both meet the same listed file; the
+    // system is asked once, so its list names each path once.
+    static std::vector<std::wstring> scheduled;
+    std::wstring key = path.compare(0, 4, L"\\\\?\\") == 0 ? path.substr(4) : path;
+    CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    if (std::find(scheduled.begin(), scheduled.end(), key) != scheduled.end()) return true;
+    if (!MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return false;
+    scheduled.push_back(std::move(key));
+    return true;
+}
+
+std::wstring WidePath(const std::string& ansi_path) {
+    if (ansi_path.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi_path.data(),
+                                      static_cast<int>(ansi_path.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(CP_ACP, 0, ansi_path.data(), static_cast<int>(ansi_path.size()),
+                            wide.data(), n);
+    }
+    return wide;
+}
+
+}  // namespace win

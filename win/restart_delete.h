@@ -1,0 +1,24 @@
+// Deletion at the next restart, for files and folders that stay because
+// something still uses them.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace win {
+
+// Whether a deletion of path that failed with error failed because the
+// file is in use: a sharing or lock violation, or a refusal for a file
+// that is not read-only and that may be opened for deletion (a running
+// program). A read-only file or one the user may not delete is not in use.
+bool FailedBecauseInUse(const std::wstring& path, DWORD error);
+
+// Asks the system to delete a file, or an empty folder, at the next
+// restart; false when it refused (usually for want of the right).
+bool DeleteAtRestart(const std::wstring& path);
+
+// A path of the ANSI code page as the wide functions take it.
+std::wstring WidePath(const std::string& ansi_path);
+
+}  // namespace win
