@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds both targets: i686 (the shipped program) and x86_64 (the same
-# sources with the tests, run under wine64 here).
+# sources with the tests, run under wine64 here); then the portable code,
+# the description checker and their unit tests for this machine
+# (build/native/uninstall-check).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -12,9 +14,12 @@ cmake --build "$root/build/i686" -j "$jobs"
 cmake -S "$root" -B "$root/build/x86_64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" >/dev/null
 cmake --build "$root/build/x86_64" -j "$jobs"
 
-for exe in "$root/build/i686/Uninstall.exe" "$root/build/x86_64/Uninstall.exe"; do
+cmake -S "$root/native" -B "$root/build/native" >/dev/null
+cmake --build "$root/build/native" -j "$jobs"
+
+for exe in "$root"/build/{i686,x86_64}/{Uninstall,uninstall-check}.exe; do
   imports=$(objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | sort | tr '\n' ' ')
-  echo "$(basename "$(dirname "$exe")")/Uninstall.exe: $(stat -c %s "$exe") bytes, imports: $imports"
+  echo "$(basename "$(dirname "$exe")")/$(basename "$exe"): $(stat -c %s "$exe") bytes, imports: $imports"
   for dll in $imports; do
     case "$dll" in
       kernel32.dll|user32.dll|gdi32.dll|comctl32.dll|advapi32.dll|shell32.dll|msvcrt.dll) ;;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds both targets and runs every test under Wine.
+# Sets up, builds both targets and the native tools, runs the native unit
+# tests, then every test under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
+# The native unit tests (the pure text code and the checker): no Wine.
+(cd "$root/build/native" && ctest --output-on-failure)
 source "$root/scripts/wine-env.sh"
 wine_env_start "$root" test
 mkdir -p "$root/build/screenshots"
