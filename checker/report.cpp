@@ -87,7 +87,9 @@ StepText DescribeStep(const PlannedStep& step) {
         case Kind::Description:
             return {"description", "delete", step.path};
         case Kind::Program:
-            return {"program", "delete after it has exited, then the folder if empty (batch file)",
+            return {"program",
+                    "delete after it has exited, then remove the folder if it was emptied "
+                    "(batch file)",
                     step.path};
     }
     return {};
@@ -113,6 +115,9 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
         out += line(prefix + "the installer creates ", UninstallEntryKey(r.app_key));
         out += line("  DisplayName = ", r.app_name);
         out += line("  UninstallString = ", UninstallString(options.check));
+        out +=
+            "  (on 64-bit Windows in the 32-bit registry view, where a 32-bit installer writes "
+            "it)\n";
     }
     if (options.dry_run) {
         out += prefix + "dry run, nothing is changed; one click would, in this order:\n";
