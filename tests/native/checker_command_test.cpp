@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,41 @@ TEST(CheckerCommand, TextOnATerminalIsUtf8WhateverTheCodePage) {
                          "\xd0\xb5\n"))
         << run.output;
     EXPECT_TRUE(Contains(run.output, "read here in code page 1251")) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The format reference shows the sample and the checker's output on it as
+// they are.
+TEST(CheckerCommand, TheReferenceShowsTheSampleAndItsOutputAsTheyAre) {
+    const std::string reference = ReadText(SOURCE_ROOT "/docs/description-format.md");
+    ASSERT_FALSE(reference.empty());
+    const size_t block = reference.find("```ini\n");
+    ASSERT_NE(block, std::string::npos);
+    const size_t start = block + 7;
+    EXPECT_EQ(reference.substr(start, reference.find("```\n", start) - start), ReadText(kSample));
+
+    const std::string in_root =
+        std::string("cd '") + SOURCE_ROOT + "' && '" + UNINSTALL_CHECK + "' ";
+    for (const char* options :
+         {"", "--dry-run --install-dir 'C:\\Program Files\\Sample Viewer' "}) {
+        CommandResult run = RunCommand(in_root + options + "docs/sample/Uninstall.ini");
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        size_t pos = 0;
+        while (pos < run.output.size()) {
+            size_t end = run.output.find('\n', pos);
+            const std::string line = run.output.substr(pos, end - pos);
+            pos = end + 1;
+            EXPECT_TRUE(Contains(reference, "\n    " + line + "\n")) << line;
+        }
+    }
 }
 
 }  // namespace
