@@ -1,7 +1,7 @@
-// The checker's dry run against the real program: uninstall-check, run
-// under Wine on a description, lists what one click would remove; the
-// program then runs on the same description, and exactly what was listed
-// is gone, while everything else stays.
+// The Windows build of uninstall-check under Wine. Its dry run against the
+// real program: the checker lists what one click would remove, the program
+// then runs on the same description, and exactly what was listed is gone
+// while everything else stays. And its conversions between code pages.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -235,6 +235,47 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
     }
     EXPECT_EQ(recorded, std::multiset<std::string>(unregistered.begin(), unregistered.end()))
         << runs;
+}
+
+// The Windows build converts byte-order-mark files and its JSON with the
+// system's own functions, into the code page it is given.
+TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
+    ScratchFolder scratch("checker-code-pages");
+    const std::string cyrillic = scratch / "cyrillic.ini";
+    const std::string lossy = scratch / "lossy.ini";
+    // "Удаление" in UTF-8 after the mark; "Ж" has no equivalent in 1252.
+    WriteFileBytes(cyrillic,
+                   "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5"
+                   "\xD0\xBD\xD0\xB8\xD0\xB5\r\n6=ok\r\n");
+    WriteFileBytes(lossy, "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\x96\r\n6=ok\r\n");
+    const std::string exe = "\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") + "\" ";
+    struct Case {
+        std::string arguments;
+        DWORD exit_code;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"--codepage 1251 \"" + cyrillic + "\"",
+         0,
+         {cyrillic + ":1: warning: byte-order mark: the file is UTF-8",
+          cyrillic + ":2: warning: bytes outside ASCII",
+          "DisplayName = \xD3\xE4\xE0\xEB\xE5\xED\xE8\xE5\r\n"}},
+        {"--json --codepage 1251 \"" + cyrillic + "\"",
+         0,
+         {"\"app_name\": \"\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5\""}},
+        {"\"" + lossy + "\"",
+         0,
+         {lossy + ":1: warning: some characters have no equivalent in code page 1252"}},
+        {"--codepage 12345 \"" + lossy + "\"", 2, {"code page 12345 is not available here"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandOutput out = RunCapturing(exe + c.arguments);
+        EXPECT_EQ(out.exit_code, c.exit_code) << out.text;
+        for (const std::string& part : c.parts) {
+            EXPECT_NE(out.text.find(part), std::string::npos) << part << "\nin:\n" << out.text;
+        }
+    }
 }
 
 }  // namespace
