@@ -9,4 +9,5 @@ set(PORTABLE_SOURCES
   app/app_key.cpp
   app/error_report_text.cpp
   app/pattern.cpp
+  removal/root_names.cpp
 )

@@ -40,11 +40,14 @@ std::string_view Unquote(std::string_view v) {
 
 }  // namespace
 
-IniDocument IniDocument::Parse(std::string_view bytes) {
+IniDocument IniDocument::Parse(std::string_view bytes, std::vector<IniLine>* lines) {
     IniDocument doc;
     Keys* current = nullptr;
+    std::string_view current_name;
     size_t pos = 0;
+    int number = 0;
     while (pos < bytes.size()) {
+        ++number;
         size_t end = bytes.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = bytes.size();
         std::string_view line = bytes.substr(pos, end - pos);
@@ -58,8 +61,11 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
         if (line.front() == '[') {
             size_t close = line.rfind(']');
             if (close == std::string_view::npos) continue;
+            current_name = Trim(line.substr(1, close - 1));
             // A repeated section adds its keys to the first one.
-            current = &doc.sections_[Fold(Trim(line.substr(1, close - 1)))];
+            auto added = doc.sections_.try_emplace(Fold(current_name));
+            current = &added.first->second;
+            if (lines) lines->push_back({number, std::string(current_name), {}, 0, !added.second});
             continue;
         }
         size_t eq = line.find('=');
@@ -68,7 +74,12 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
         if (key.empty()) continue;
         std::string_view value = Unquote(Trim(line.substr(eq + 1)));
         // The first of two keys of the same name wins.
-        current->emplace(Fold(key), std::string(value.substr(0, kMaxValueLength)));
+        bool added =
+            current->emplace(Fold(key), std::string(value.substr(0, kMaxValueLength))).second;
+        if (lines) {
+            lines->push_back(
+                {number, std::string(current_name), std::string(key), value.size(), !added});
+        }
     }
     return doc;
 }
@@ -78,6 +89,23 @@ const std::string* IniDocument::Find(std::string_view section, std::string_view 
     if (s == sections_.end()) return nullptr;
     auto k = s->second.find(Fold(key));
     return k == s->second.end() ? nullptr : &k->second;
+}
+
+std::string IniDocument::ReadString(std::string_view section, std::string_view key,
+                                    const std::string& default_value) const {
+    const std::string* value = Find(section, key);
+    return value ? *value : default_value;
+}
+
+int IniDocument::ReadInteger(std::string_view section, std::string_view key,
+                             int default_value) const {
+    const std::string* value = Find(section, key);
+    return value ? ParseInteger(*value, default_value) : default_value;
+}
+
+bool IniDocument::ReadBoolean(std::string_view section, std::string_view key,
+                              bool default_value) const {
+    return ReadInteger(section, key, default_value ? 1 : 0) != 0;
 }
 
 std::vector<int> IniDocument::NumberedKeys(std::string_view section,

@@ -14,14 +14,35 @@ namespace description {
 // Longest value a read gives: what a 2048-byte buffer holds before its zero.
 constexpr size_t kMaxValueLength = 2047;
 
+// Largest description file that is read at all; a larger one reads as empty.
+constexpr size_t kMaxDescriptionBytes = 64u << 20;
+
+// Where a section line or a key line stands in the file and what became of
+// it, for tools that report on a description. Reading values never needs it.
+struct IniLine {
+    int number = 0;           // 1 for the first line
+    std::string section;      // the section's name as written
+    std::string key;          // the key's name as written; empty on a section line
+    size_t value_length = 0;  // bytes of the value before the cut
+    bool repeated = false;    // a section or key of the same name came before
+};
+
 class IniDocument {
 public:
     // Parses the file's bytes. Lines end in CR LF, LF or CR; a NUL ends the
-    // text of its line.
-    static IniDocument Parse(std::string_view bytes);
+    // text of its line. When lines is given, each section and key line that
+    // counts is added to it, in file order.
+    static IniDocument Parse(std::string_view bytes, std::vector<IniLine>* lines = nullptr);
 
     // The value of a key in a section, or null when either is missing.
     const std::string* Find(std::string_view section, std::string_view key) const;
+
+    // The typed reads: the default when the key is missing (for numbers
+    // also when the value is empty); a yes/no value is a nonzero number.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           const std::string& default_value) const;
+    int ReadInteger(std::string_view section, std::string_view key, int default_value) const;
+    bool ReadBoolean(std::string_view section, std::string_view key, bool default_value) const;
 
     // The numbers n, ascending and each once, for which the section has a
     // key named n followed by one of the suffixes ("" for the plain number).

@@ -92,17 +92,15 @@ const IniDocument& IniReader::Current() {
 }
 
 std::string IniReader::ReadString(std::string_view key, const std::string& default_value) {
-    const std::string* value = Current().Find(section_, key);
-    return value ? *value : default_value;
+    return Current().ReadString(section_, key, default_value);
 }
 
 int IniReader::ReadInteger(std::string_view key, int default_value) {
-    const std::string* value = Current().Find(section_, key);
-    return value ? ParseInteger(*value, default_value) : default_value;
+    return Current().ReadInteger(section_, key, default_value);
 }
 
 bool IniReader::ReadBoolean(std::string_view key, bool default_value) {
-    return ReadInteger(key, default_value ? 1 : 0) != 0;
+    return Current().ReadBoolean(section_, key, default_value);
 }
 
 std::vector<int> IniReader::NumberedKeys(const std::vector<std::string_view>& suffixes) {

@@ -42,7 +42,4 @@ private:
     WIN32_FILE_ATTRIBUTE_DATA stamp_{};
 };
 
-// Upper bound on the size of a description file that is read at all.
-constexpr DWORD kMaxDescriptionBytes = 64u << 20;
-
 }  // namespace description

@@ -1,6 +1,7 @@
 // The description's parser and number rules on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::string entry = description::EntryName(numbers[i]);
             Check(doc.Find(section, entry) || doc.Find(section, entry + "dllocx"));
         }
-        int visited = 0;
-        description::WalkNumberedList(doc.NumberedSections("reg").size() ? 1 << 30 : 0,
-                                      doc.NumberedSections("reg"), [&](int) { ++visited; });
-        Check(visited == static_cast<int>(doc.NumberedSections("reg").size()));
+        // A count at the top of the range visits every section present.
+        const std::vector<int> sections = doc.NumberedSections("reg");
+        size_t visited = 0;
+        description::WalkNumberedList(std::numeric_limits<int>::max(), sections,
+                                      [&](int) { ++visited; });
+        Check(visited == sections.size());
     }
 
     // The number rule on the input itself, and on its entry-number reading.

@@ -1,6 +1,6 @@
 #include "removal/registry.h"
 
-#include "win/ascii.h"
+#include "removal/root_names.h"
 #include "win/handles.h"
 
 namespace removal {
@@ -8,29 +8,16 @@ namespace {
 
 const REGSAM kValueAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
-struct RootName {
-    const char* name;
-    HKEY key;
-};
-
-const RootName kRoots[] = {
-    {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
-    {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-    {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
-    {"HKEY_USERS", HKEY_USERS},
-    {"HKEY_PERFORMANCE_DATA", HKEY_PERFORMANCE_DATA},
-    {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
-    {"HKEY_DYN_DATA", HKEY_DYN_DATA},
+// In the order of kRootNames.
+const HKEY kRootKeys[kRootNameCount] = {
+    HKEY_CLASSES_ROOT,     HKEY_CURRENT_USER,   HKEY_LOCAL_MACHINE, HKEY_USERS,
+    HKEY_PERFORMANCE_DATA, HKEY_CURRENT_CONFIG, HKEY_DYN_DATA,
 };
 
 }  // namespace
 
 HKEY RootKeyFromName(std::string_view name) {
-    const std::string upper = win::UpperAscii(name);
-    for (const RootName& root : kRoots) {
-        if (upper == root.name) return root.key;
-    }
-    return HKEY_CURRENT_USER;
+    return kRootKeys[RootIndexFromName(name)];
 }
 
 void DeleteRegValue(const std::string& root, const std::string& key, const std::string& value) {

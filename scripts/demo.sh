@@ -14,3 +14,7 @@ for shot in demo-window demo-progress; do
   convert "$root/build/screenshots/$shot.bmp" "$root/build/screenshots/$shot.png" 2>/dev/null &&
     echo "Screenshot: build/screenshots/$shot.png"
 done
+# The window as the README shows it; -strip keeps the file the same from
+# one run to the next when the window is.
+convert "$root/build/screenshots/demo-window.bmp" -strip "$root/docs/window.png" &&
+  echo "Screenshot: docs/window.png"

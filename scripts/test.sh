@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds both targets, runs the native unit tests and the fuzzers,
-# then every test under Wine.
+# Sets up, builds both targets and the native tools, runs the native unit
+# tests (the text rules and the checker) and the fuzzers, then every test
+# under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/check-layers.sh"
 "$root/scripts/build.sh"
-# The text rules natively, without Wine, then a short fuzzing run.
+# No Wine here: the native unit tests, then a short fuzzing run.
 ctest --test-dir "$root/build/native" --output-on-failure
 "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-15}"
 source "$root/scripts/wine-env.sh"

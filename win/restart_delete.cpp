@@ -6,6 +6,13 @@
 #include "win/handles.h"
 
 namespace win {
+namespace {
+
+// The removal and the sweep can both meet the same listed file; the system
+// is asked once, so its list names each path once.
+std::vector<std::wstring> g_scheduled;
+
+}  // namespace
 
 bool FailedBecauseInUse(const std::wstring& path, DWORD error) {
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
@@ -24,14 +31,11 @@ bool FailedBecauseInUse(const std::wstring& path, DWORD error) {
 }
 
 bool DeleteAtRestart(const std::wstring& path) {
-    // The removal and the sweep can both meet the same listed file; the
-    // system is asked once, so its list names each path once.
-    static std::vector<std::wstring> scheduled;
     std::wstring key = path.compare(0, 4, L"\\\\?\\") == 0 ? path.substr(4) : path;
     CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
-    if (std::find(scheduled.begin(), scheduled.end(), key) != scheduled.end()) return true;
+    if (std::find(g_scheduled.begin(), g_scheduled.end(), key) != g_scheduled.end()) return true;
     if (!MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return false;
-    scheduled.push_back(std::move(key));
+    g_scheduled.push_back(std::move(key));
     return true;
 }
 

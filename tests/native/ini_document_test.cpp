@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +110,54 @@ TEST(IniDocument, IgnoresKeysOutsideSectionsLinesWithoutEqualsAndLaterDuplicates
     EXPECT_EQ(Value(doc, "s", "no equals sign"), "<missing>");
     EXPECT_EQ(Value(doc, "s", ""), "<missing>");
     EXPECT_EQ(Value(doc, "s", "k"), "first");
+}
+
+TEST(IniDocument, ListsEachSectionAndKeyLineWithItsNumber) {
+    using description::IniLine;
+    const std::string long_value = "\"" + std::string(2048, 'x') + "\"";
+    // Lines 1 to 9, ended by CR LF, LF and CR.
+    const std::string text = "early=1\r\n[ Oth ]\r\ncount=2\n; no equals sign\r1 = " + long_value +
+                             "\r\nCOUNT=3\r\n\r\n[oth]\r\n2=b";
+    std::vector<IniLine> lines;
+    IniDocument doc = IniDocument::Parse(text, &lines);
+    struct Expected {
+        int number;
+        const char* section;
+        const char* key;
+        size_t value_length;
+        bool repeated;
+    };
+    const Expected expected[] = {
+        {2, "Oth", "", 0, false},     {3, "Oth", "count", 1, false}, {5, "Oth", "1", 2048, false},
+        {6, "Oth", "COUNT", 1, true}, {8, "oth", "", 0, true},       {9, "oth", "2", 1, false},
+    };
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].number, expected[i].number);
+        EXPECT_EQ(lines[i].section, expected[i].section);
+        EXPECT_EQ(lines[i].key, expected[i].key);
+        EXPECT_EQ(lines[i].value_length, expected[i].value_length);
+        EXPECT_EQ(lines[i].repeated, expected[i].repeated);
+    }
+    // Listing the lines changes nothing that is read.
+    EXPECT_EQ(Value(doc, "oth", "count"), "2");
+    EXPECT_EQ(Value(doc, "oth", "1"), std::string(2047, 'x'));
+    EXPECT_EQ(Value(doc, "oth", "2"), "b");
+}
+
+TEST(IniDocument, TypedReadsGiveTheDefaultForMissingKeysAndEmptyNumbers) {
+    IniDocument doc = IniDocument::Parse("[s]\r\nn=3 files\r\nempty=\r\nword=true\r\n");
+    EXPECT_EQ(doc.ReadString("S", "N", "d"), "3 files");
+    EXPECT_EQ(doc.ReadString("s", "missing", "d"), "d");
+    EXPECT_EQ(doc.ReadString("s", "empty", "d"), "");
+    EXPECT_EQ(doc.ReadInteger("s", "n", 7), 3);
+    EXPECT_EQ(doc.ReadInteger("s", "empty", 7), 7);
+    EXPECT_EQ(doc.ReadInteger("t", "n", 7), 7);
+    EXPECT_EQ(doc.ReadInteger("s", "word", 7), 0);
+    EXPECT_TRUE(doc.ReadBoolean("s", "n", false));
+    EXPECT_FALSE(doc.ReadBoolean("s", "word", true));
+    EXPECT_TRUE(doc.ReadBoolean("s", "missing", true));
 }
 
 struct NumberCase {

@@ -1,0 +1,468 @@
+#include "checker/check.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+#include "app/app_key.h"
+#include "app/pattern.h"
+#include "win/path_text.h"
+#include "checker/code_page.h"
+#include "checker/path_rules.h"
+#include "description/document_reader.h"
+#include "description/ini_document.h"
+#include "removal/recorded_items.h"
+#include "removal/root_names.h"
+
+namespace checker {
+namespace {
+
+using description::EntryName;
+using description::IniDocument;
+using description::IniLine;
+
+std::string Lower(std::string_view s) {
+    std::string lower(s);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// An optional sign and decimal digits, nothing else.
+bool IsWholeNumber(std::string_view s) {
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The text the program parses from a file's bytes: a file that starts with
+// a UTF-8 or UTF-16 byte-order mark is converted, any other taken as is.
+struct DecodedText {
+    std::string text;
+    const char* mark = nullptr;  // the encoding a byte-order mark announced
+    bool lossy = false;
+};
+
+DecodedText Decode(std::string_view bytes, int code_page) {
+    auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    struct Mark {
+        std::string_view bytes;
+        Unicode encoding;
+        const char* name;
+    };
+    const Mark marks[] = {
+        {"\xEF\xBB\xBF", Unicode::Utf8, "UTF-8"},
+        {"\xFF\xFE", Unicode::Utf16Le, "UTF-16 (little-endian)"},
+        {"\xFE\xFF", Unicode::Utf16Be, "UTF-16 (big-endian)"},
+    };
+    for (const Mark& mark : marks) {
+        if (!starts(mark.bytes)) continue;
+        std::string_view rest = bytes.substr(mark.bytes.size());
+        // A last odd byte of UTF-16 text is no character.
+        if (mark.encoding != Unicode::Utf8) rest = rest.substr(0, rest.size() & ~size_t{1});
+        Conversion converted = FromUnicode(rest, mark.encoding, code_page);
+        return {std::move(converted.text), mark.name, converted.lossy};
+    }
+    return {std::string(bytes), nullptr, false};
+}
+
+// The lines of the first section line and key line of each name.
+class LineIndex {
+public:
+    explicit LineIndex(const std::vector<IniLine>& lines) {
+        for (const IniLine& line : lines) {
+            if (line.key.empty()) {
+                sections_.emplace(Lower(line.section), line.number);
+            } else {
+                keys_.emplace(Lower(line.section) + '\n' + Lower(line.key), line.number);
+            }
+        }
+    }
+
+    // The section's line, or 0 when it is missing.
+    int Section(std::string_view section) const {
+        auto found = sections_.find(Lower(section));
+        return found == sections_.end() ? 0 : found->second;
+    }
+
+    // The key's line, or 0 when it is missing.
+    int KeyOnly(std::string_view section, std::string_view key) const {
+        auto found = keys_.find(Lower(section) + '\n' + Lower(key));
+        return found == keys_.end() ? 0 : found->second;
+    }
+
+    // The key's line; its section's when the key is missing; else line 1.
+    int Key(std::string_view section, std::string_view key) const {
+        int line = KeyOnly(section, key);
+        if (line == 0) line = Section(section);
+        return line == 0 ? 1 : line;
+    }
+
+private:
+    std::unordered_map<std::string, int> sections_;
+    std::unordered_map<std::string, int> keys_;
+};
+
+const char kTexts[] = "uninstall12";
+const char kFiles[] = "oth";
+const char kShortcuts[] = "lnk";
+
+class Checks {
+public:
+    Checks(const IniDocument& document, const std::vector<IniLine>& lines,
+           const CheckOptions& options, CheckResult& result)
+        : doc_(document),
+          lines_(lines),
+          index_(lines),
+          options_(options),
+          lead_(LeadByteRule(options.code_page)),
+          result_(result) {}
+
+    void Run() {
+        CheckLines();
+        CheckTexts();
+        CheckList(kFiles, "count", {"", "dllocx"});
+        CheckRegistryList();
+        CheckList(kShortcuts, "count", {""});
+        description::DocumentReader reader(doc_);
+        removal::WalkRecordedItems(reader, result_.app_key, *this);
+        PlanFinish();
+    }
+
+    // The actions of the walk: each step is recorded and its entry checked.
+    void File(int n, const std::string& path, bool com_server) {
+        PlannedStep step;
+        step.kind = PlannedStep::Kind::File;
+        step.unregister = com_server;
+        step.path = path;
+        result_.plan.push_back(step);
+        CheckPath(kFiles, n, path);
+        const std::string flag = EntryName(n) + "dllocx";
+        if (const std::string* value = doc_.Find(kFiles, flag); value && !IsWholeNumber(*value)) {
+            Add(index_.Key(kFiles, flag), Severity::Warning,
+                Quoted(flag) + " is not a number (" + Quoted(*value) +
+                    "): the program reads it as " + (com_server ? "yes" : "no"));
+        }
+        if (!com_server) return;
+        std::string_view extension = ExtensionOf(FileNameOf(path, lead_));
+        if (!SameAsciiCaseBlind(extension, ".dll") && !SameAsciiCaseBlind(extension, ".ocx") &&
+            !SameAsciiCaseBlind(extension, ".ax")) {
+            Add(index_.Key(kFiles, flag), Severity::Warning,
+                "entry " + EntryName(n) +
+                    " of [oth] is flagged as a COM server but is no .dll, .ocx or .ax: "
+                    "regsvr32 is run on it all the same");
+        }
+    }
+
+    void RegistryValue(int n, const std::string& root, const std::string& key,
+                       const std::string& value) {
+        const std::string section = "reg" + EntryName(n);
+        const std::string selected = removal::kRootNames[removal::RootIndexFromName(root)];
+        PlannedStep step;
+        step.kind = PlannedStep::Kind::RegistryValue;
+        step.root = selected;
+        step.key = key;
+        step.value = value;
+        result_.plan.push_back(step);
+        if (key.empty()) {
+            Add(index_.Key(section, "key"), Severity::Error,
+                "[" + section + "] has an empty key: the value is deleted in the root " + selected +
+                    " itself");
+        }
+        if (root.empty()) {
+            Add(index_.Key(section, "root"), Severity::Warning,
+                "[" + section + "] names no root: HKEY_CURRENT_USER is used");
+        } else if (!removal::IsRootName(root)) {
+            Add(index_.Key(section, "root"), Severity::Warning,
+                "root " + Quoted(root) + " of [" + section +
+                    "] is none of the seven root names: HKEY_CURRENT_USER is used");
+        }
+        if (value.empty()) {
+            Add(index_.Key(section, "value"), Severity::Warning,
+                "[" + section + "] has an empty value name: the key's default value is deleted");
+        }
+    }
+
+    void Shortcut(int n, const std::string& path) {
+        PlannedStep step;
+        step.kind = PlannedStep::Kind::Shortcut;
+        step.path = path;
+        result_.plan.push_back(step);
+        CheckPath(kShortcuts, n, path);
+    }
+
+    void UninstallEntry(const std::string& key) {
+        PlannedStep step;
+        step.kind = PlannedStep::Kind::UninstallEntry;
+        step.root = "HKEY_LOCAL_MACHINE";
+        step.key = key;
+        result_.plan.push_back(step);
+    }
+
+private:
+    void Add(int line, Severity severity, std::string message) {
+        result_.findings.push_back({line, severity, std::move(message)});
+    }
+
+    // Repeated sections and keys, and values longer than a read gives.
+    void CheckLines() {
+        for (const IniLine& line : lines_) {
+            if (line.key.empty()) {
+                if (line.repeated) {
+                    Add(line.number, Severity::Warning,
+                        "section [" + line.section + "] repeats line " +
+                            std::to_string(index_.Section(line.section)) +
+                            ": its keys join that section, where the first of two equal keys "
+                            "wins");
+                }
+                continue;
+            }
+            if (line.repeated) {
+                Add(line.number, Severity::Warning,
+                    "key " + Quoted(line.key) + " of [" + line.section + "] repeats line " +
+                        std::to_string(index_.KeyOnly(line.section, line.key)) +
+                        ": the first one is read");
+            }
+            if (line.value_length > description::kMaxValueLength) {
+                Add(line.number, Severity::Warning,
+                    "the value of " + Quoted(line.key) + " is " +
+                        std::to_string(line.value_length) +
+                        " bytes long: the program reads only its first " +
+                        std::to_string(description::kMaxValueLength));
+            }
+        }
+    }
+
+    // The application's name and the window's patterns, formatted as at start.
+    void CheckTexts() {
+        if (index_.Section(kTexts) == 0) {
+            Add(1, Severity::Error,
+                "no [uninstall12] section: the window shows no texts, and no uninstall entry is "
+                "removed");
+            return;
+        }
+        result_.app_name = doc_.ReadString(kTexts, "appname", "");
+        result_.app_key = app::AppKeyFromName(result_.app_name);
+        if (result_.app_name.empty()) {
+            Add(index_.Key(kTexts, "appname"), Severity::Warning,
+                "no application name: AppKey is empty and no uninstall entry is removed");
+        }
+        for (const char* key : {"3", "4", "6"}) {
+            const int line = index_.Key(kTexts, key);
+            app::FormatResult formatted =
+                app::FormatPattern(doc_.ReadString(kTexts, key, ""), result_.app_name);
+            if (formatted.status != app::FormatResult::Status::Ok) {
+                const std::string message = formatted.status == app::FormatResult::Status::Malformed
+                                                ? formatted.message
+                                                : "Out of memory";
+                Add(line, Severity::Error,
+                    std::string("pattern ") + key +
+                        " stops the program before its window opens: " + Quoted(message));
+            } else if (std::string_view(key) == "6" && formatted.text.empty()) {
+                Add(line, Severity::Warning, "key 6 is empty: the closing message shows no text");
+            }
+        }
+    }
+
+    // A count as the program reads it; a value that is not a number is an error.
+    int Count(const char* section, const char* key, bool* present) {
+        const std::string* value = doc_.Find(section, key);
+        *present = value != nullptr;
+        const int count = doc_.ReadInteger(section, key, 0);
+        if (value && !IsWholeNumber(*value)) {
+            Add(index_.Key(section, key), Severity::Error,
+                Quoted(key) + " of [" + section + "] is not a number (" + Quoted(*value) +
+                    "): the program reads it as " + std::to_string(count));
+        }
+        return count;
+    }
+
+    // How a list's entries and count are named in findings.
+    struct ListNames {
+        std::function<std::string(int)> entry;         // "entry 3 of [oth]"
+        std::function<std::string(int, int)> entries;  // "entries 2 to 4 of [oth]"
+        std::string count;                             // "its count"
+        std::string no_count;                          // "[oth] has no count"
+        std::function<int(int)> line_of_entry;
+    };
+
+    // Entries above the count, which are never removed, and numbers within
+    // it that no entry has.
+    void CheckNumbers(const ListNames& names, const std::vector<int>& present, int count,
+                      bool has_count, int count_line) {
+        const std::string count_text = names.count + " (" + std::to_string(count) + ")";
+        int expected = 1;
+        for (int n : present) {
+            if (n > count) {
+                Add(names.line_of_entry(n), Severity::Warning,
+                    has_count ? names.entry(n) + " is above " + count_text + ": it is never removed"
+                              : names.entry(n) + " is never removed: " + names.no_count);
+                continue;
+            }
+            if (n > expected) AddGap(names, expected, n - 1, count_text, count_line);
+            expected = n + 1;
+        }
+        if (count >= expected) AddGap(names, expected, count, count_text, count_line);
+    }
+
+    void AddGap(const ListNames& names, int first, int last, const std::string& count_text,
+                int line) {
+        Add(line, Severity::Warning,
+            first == last ? names.entry(first) + " is missing below " + count_text
+                          : names.entries(first, last) + " are missing below " + count_text);
+    }
+
+    void CheckList(const char* section, const char* count_key,
+                   const std::vector<std::string_view>& suffixes) {
+        bool has_count = false;
+        const int count = Count(section, count_key, &has_count);
+        const std::string of = std::string(" of [") + section + "]";
+        ListNames names;
+        names.entry = [of](int n) { return "entry " + EntryName(n) + of; };
+        names.entries = [of](int first, int last) {
+            return "entries " + EntryName(first) + " to " + EntryName(last) + of;
+        };
+        names.count = "its count";
+        names.no_count = std::string("[") + section + "] has no count";
+        names.line_of_entry = [&](int n) {
+            int line = 0;
+            for (std::string_view suffix : suffixes) {
+                int at = index_.KeyOnly(section, EntryName(n) + std::string(suffix));
+                if (at != 0 && (line == 0 || at < line)) line = at;
+            }
+            return line;
+        };
+        CheckNumbers(names, doc_.NumberedKeys(section, suffixes), count, has_count,
+                     index_.Key(section, count_key));
+    }
+
+    void CheckRegistryList() {
+        bool has_count = false;
+        const int count = Count(kTexts, "regcount", &has_count);
+        const std::vector<int> present = doc_.NumberedSections("reg");
+        ListNames names;
+        names.entry = [](int n) { return "[reg" + EntryName(n) + "]"; };
+        names.entries = [](int first, int last) {
+            return "[reg" + EntryName(first) + "] to [reg" + EntryName(last) + "]";
+        };
+        names.count = "regcount";
+        names.no_count = "[uninstall12] has no regcount";
+        names.line_of_entry = [&](int n) { return index_.Section("reg" + EntryName(n)); };
+        CheckNumbers(names, present, count, has_count, index_.Key(kTexts, "regcount"));
+        for (int n : present) {
+            if (n > count) break;
+            const std::string section = "reg" + EntryName(n);
+            if (doc_.ReadString(section, "root", "").empty() &&
+                doc_.ReadString(section, "key", "").empty() &&
+                doc_.ReadString(section, "value", "").empty()) {
+                Add(index_.Section(section), Severity::Warning,
+                    "[" + section + "] names no root, key or value: the program skips it");
+            }
+        }
+    }
+
+    void CheckPath(const char* section, int n, const std::string& path) {
+        std::string problem = PathProblem(path, lead_);
+        if (problem.empty()) return;
+        Add(index_.Key(section, EntryName(n)), Severity::Error,
+            "entry " + EntryName(n) + " of [" + section + "]" +
+                (path.empty() ? std::string() : " " + Quoted(path)) + ": " + problem);
+    }
+
+    // After the lists: the sweep of the folder, the description, and the
+    // program itself through its batch file.
+    void PlanFinish() {
+        const std::string folder = InstallFolderText(options_);
+        for (PlannedStep::Kind kind : {PlannedStep::Kind::Sweep, PlannedStep::Kind::Description,
+                                       PlannedStep::Kind::Program}) {
+            PlannedStep step;
+            step.kind = kind;
+            step.path = kind == PlannedStep::Kind::Sweep         ? folder
+                        : kind == PlannedStep::Kind::Description ? folder + "Uninstall.ini"
+                                                                 : folder + "Uninstall.exe";
+            result_.plan.push_back(step);
+        }
+    }
+
+    const IniDocument& doc_;
+    const std::vector<IniLine>& lines_;
+    LineIndex index_;
+    const CheckOptions& options_;
+    win::LeadBytePredicate lead_;
+    CheckResult& result_;
+};
+
+// Lines that hold bytes outside ASCII, counted as the parser counts lines.
+void CheckBytes(std::string_view text, int code_page, std::vector<Finding>& findings) {
+    int number = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        ++number;
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r') ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+        if (std::any_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; })) {
+            findings.push_back({number, Severity::Warning,
+                                "bytes outside ASCII: what they show depends on the code page "
+                                "the program runs in (read here in code page " +
+                                    std::to_string(code_page) + ")"});
+        }
+    }
+}
+
+}  // namespace
+
+int CheckResult::Count(Severity severity) const {
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(), [&](const Finding& f) {
+        return f.severity == severity;
+    }));
+}
+
+std::string InstallFolderText(const CheckOptions& options) {
+    return options.install_dir.empty() ? std::string("<installation folder>\\")
+                                       : options.install_dir;
+}
+
+CheckResult CheckDescription(std::string_view file_bytes, const CheckOptions& options) {
+    CheckResult result;
+    DecodedText decoded;
+    if (file_bytes.size() > description::kMaxDescriptionBytes) {
+        result.findings.push_back({1, Severity::Error,
+                                   "larger than " +
+                                       std::to_string(description::kMaxDescriptionBytes >> 20) +
+                                       " MB: the program reads it as empty"});
+    } else {
+        decoded = Decode(file_bytes, options.code_page);
+    }
+    if (decoded.mark) {
+        result.findings.push_back({1, Severity::Warning,
+                                   std::string("byte-order mark: the file is ") + decoded.mark +
+                                       " and the program converts it to its ANSI code page "
+                                       "(here " +
+                                       std::to_string(options.code_page) + ")"});
+    }
+    if (decoded.lossy) {
+        result.findings.push_back({1, Severity::Warning,
+                                   "some characters have no equivalent in code page " +
+                                       std::to_string(options.code_page) +
+                                       ": the conversion replaces them"});
+    }
+    CheckBytes(decoded.text, options.code_page, result.findings);
+
+    std::vector<IniLine> lines;
+    IniDocument document = IniDocument::Parse(decoded.text, &lines);
+    Checks(document, lines, options, result).Run();
+    std::stable_sort(result.findings.begin(), result.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return result;
+}
+
+}  // namespace checker

@@ -1,0 +1,27 @@
+// The rules a listed path must meet to name one file that the program can
+// delete. Pure text logic.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "win/path_text.h"
+
+namespace checker {
+
+// What makes a listed path unfit for deletion, or empty when nothing does:
+// empty, not a full path, wildcards, a device, or the program's own
+// executable or description.
+std::string PathProblem(std::string_view path, win::LeadBytePredicate is_lead_byte);
+
+// The lead bytes of the double-byte code pages; null for the others.
+win::LeadBytePredicate LeadByteRule(int code_page);
+
+// The file's name after its folder; its extension from the last ".".
+std::string_view FileNameOf(std::string_view path, win::LeadBytePredicate is_lead_byte);
+std::string_view ExtensionOf(std::string_view name);
+
+// Equality once a..z are upper-cased on both sides.
+bool SameAsciiCaseBlind(std::string_view a, std::string_view b);
+
+}  // namespace checker

@@ -1,0 +1,185 @@
+#include "checker/report.h"
+
+#include <cstdio>
+
+#include "checker/code_page.h"
+#include "removal/recorded_items.h"
+
+namespace checker {
+namespace {
+
+const char* SeverityName(Severity severity) {
+    return severity == Severity::Error ? "error" : "warning";
+}
+
+std::string Plural(int n, const char* word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::string UninstallString(const CheckOptions& options) {
+    return "\"" + InstallFolderText(options) + "Uninstall.exe\"";
+}
+
+std::string RegistryPath(const std::string& root, const std::string& key) {
+    return key.empty() ? root : root + "\\" + key;
+}
+
+// A JSON string of UTF-8 text.
+std::string Json(const std::string& utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string UninstallEntryKey(const std::string& app_key) {
+    return "HKLM\\" + std::string(removal::kUninstallKey) + app_key;
+}
+
+StepText DescribeStep(const PlannedStep& step) {
+    using Kind = PlannedStep::Kind;
+    switch (step.kind) {
+        case Kind::File:
+            return {"file", step.unregister ? "unregister, then delete" : "delete", step.path};
+        case Kind::RegistryValue:
+            return {"registry value", "delete",
+                    RegistryPath(step.root, step.key) + (step.value.empty()
+                                                             ? std::string(", the default value")
+                                                             : ", value \"" + step.value + "\"")};
+        case Kind::Shortcut:
+            return {"shortcut", "delete", step.path};
+        case Kind::UninstallEntry:
+            return {"uninstall entry", "delete (when it has no subkeys)",
+                    RegistryPath(step.root, step.key)};
+        case Kind::Sweep:
+            return {"folder",
+                    "empty, sparing Uninstall.exe and Uninstall.ini and following no links "
+                    "(only a folder that holds Uninstall.ini and is no drive or share root "
+                    "nor system folder)",
+                    step.path};
+        case Kind::Description:
+            return {"description", "delete", step.path};
+        case Kind::Program:
+            return {"program",
+                    "delete after it has exited, then remove the folder if it was emptied "
+                    "(batch file)",
+                    step.path};
+    }
+    return {};
+}
+
+std::string TextReport(const FileReport& file, const ReportOptions& options) {
+    const int code_page = options.check.code_page;
+    const CheckResult& r = file.result;
+    const std::string prefix = file.name + ": ";
+    auto line = [&](const std::string& head, const std::string& text) {
+        return head + ForTerminal(text, code_page) + "\n";
+    };
+    std::string out;
+    for (const Finding& f : r.findings) {
+        out +=
+            line(file.name + ":" + std::to_string(f.line) + ": " + SeverityName(f.severity) + ": ",
+                 f.message);
+    }
+    if (r.app_key.empty()) {
+        out += prefix + "AppKey is empty: no uninstall entry to create or remove\n";
+    } else {
+        out += line(prefix + "AppKey: ", r.app_key);
+        out += line(prefix + "the installer creates ", UninstallEntryKey(r.app_key));
+        out += line("  DisplayName = ", r.app_name);
+        out += line("  UninstallString = ", UninstallString(options.check));
+        out +=
+            "  (on 64-bit Windows in the 32-bit registry view, where a 32-bit installer writes "
+            "it)\n";
+    }
+    if (options.dry_run) {
+        out += prefix + "dry run, nothing is changed; one click would, in this order:\n";
+        int n = 0;
+        for (const PlannedStep& step : r.plan) {
+            StepText text = DescribeStep(step);
+            out += line("  " + std::to_string(++n) + ". ",
+                        text.step + ": " + text.action + ": " + text.target);
+        }
+    }
+    out += prefix + Plural(r.Count(Severity::Error), "error") + ", " +
+           Plural(r.Count(Severity::Warning), "warning") + "\n";
+    return out;
+}
+
+std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions& options) {
+    const int code_page = options.check.code_page;
+    auto text = [&](const std::string& s) { return Json(ToUtf8(s, code_page)); };
+    std::string out = "{\n  \"code_page\": " + std::to_string(code_page) + ",\n  \"files\": [";
+    for (size_t i = 0; i < files.size(); ++i) {
+        const FileReport& file = files[i];
+        const CheckResult& r = file.result;
+        out += i ? ",\n    {" : "\n    {";
+        out += "\n      \"file\": " + Json(FileNameToUtf8(file.name));
+        if (!file.read_error.empty()) {
+            out += ",\n      \"read_error\": " + Json(FileNameToUtf8(file.read_error)) + "\n    }";
+            continue;
+        }
+        out += ",\n      \"errors\": " + std::to_string(r.Count(Severity::Error));
+        out += ",\n      \"warnings\": " + std::to_string(r.Count(Severity::Warning));
+        out += ",\n      \"findings\": [";
+        for (size_t k = 0; k < r.findings.size(); ++k) {
+            const Finding& f = r.findings[k];
+            out += std::string(k ? "," : "") + "\n        {\"line\": " + std::to_string(f.line) +
+                   ", \"severity\": \"" + SeverityName(f.severity) +
+                   "\", \"message\": " + text(f.message) + "}";
+        }
+        out += r.findings.empty() ? "]" : "\n      ]";
+        out += ",\n      \"app_name\": " + text(r.app_name);
+        out += ",\n      \"app_key\": " + text(r.app_key);
+        out += ",\n      \"uninstall_entry\": ";
+        if (r.app_key.empty()) {
+            out += "null";
+        } else {
+            out += "{\"key\": " + text(UninstallEntryKey(r.app_key)) +
+                   ", \"DisplayName\": " + text(r.app_name) +
+                   ", \"UninstallString\": " + text(UninstallString(options.check)) + "}";
+        }
+        if (options.dry_run) {
+            out += ",\n      \"plan\": [";
+            for (size_t k = 0; k < r.plan.size(); ++k) {
+                StepText step = DescribeStep(r.plan[k]);
+                out += std::string(k ? "," : "") + "\n        {\"step\": " + Json(step.step) +
+                       ", \"action\": " + Json(step.action) + ", \"target\": " + text(step.target) +
+                       "}";
+            }
+            out += r.plan.empty() ? "]" : "\n      ]";
+        }
+        out += "\n    }";
+    }
+    out += files.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+}  // namespace checker

@@ -1,0 +1,40 @@
+// The checker's output: findings one per line as FILE:LINE: kind: message,
+// the uninstall entry to create and the dry run; or all of it as JSON.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "checker/check.h"
+
+namespace checker {
+
+struct FileReport {
+    std::string name;        // as given on the command line
+    std::string read_error;  // why the file could not be read; empty when it was
+    CheckResult result;
+};
+
+struct ReportOptions {
+    CheckOptions check;
+    bool dry_run = false;
+};
+
+// The key path of the uninstall entry below HKEY_LOCAL_MACHINE.
+std::string UninstallEntryKey(const std::string& app_key);
+
+// One step of a dry run as its kind, its action and what it acts on.
+struct StepText {
+    std::string step;
+    std::string action;
+    std::string target;
+};
+StepText DescribeStep(const PlannedStep& step);
+
+// For a terminal; a file that could not be read is reported by the caller.
+std::string TextReport(const FileReport& file, const ReportOptions& options);
+
+// Every file, readable or not, in UTF-8.
+std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions& options);
+
+}  // namespace checker

@@ -1,0 +1,7 @@
+# The checker's portable sources, relative to the source root; each build
+# adds the platform's code_page_*.cpp.
+set(CHECKER_SOURCES
+  checker/check.cpp
+  checker/path_rules.cpp
+  checker/report.cpp
+)

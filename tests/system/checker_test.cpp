@@ -1,0 +1,281 @@
+// The Windows build of uninstall-check under Wine. Its dry run against the
+// real program: the checker lists what one click would remove, the program
+// then runs on the same description, and exactly what was listed is gone
+// while everything else stays. And its conversions between code pages.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "win/handles.h"
+#include "support/installation.h"
+#include "support/program_driver.h"
+
+namespace {
+
+using namespace test_support;
+
+const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5";
+const char kValues[] = "Software\\UninstallerTests\\Checker";
+
+struct CommandOutput {
+    DWORD exit_code = 999;
+    std::string text;
+};
+
+// Runs a console program with its standard output and error in a pipe.
+CommandOutput RunCapturing(std::string command_line) {
+    CommandOutput out;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    win::UniqueKernelHandle read_end, write_end;
+    if (!CreatePipe(read_end.put(), write_end.put(), &inherit, 0)) return out;
+    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write_end.get();
+    startup.hStdError = write_end.get();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &info)) {
+        return out;
+    }
+    win::UniqueKernelHandle process(info.hProcess), thread(info.hThread);
+    write_end.reset();  // the pipe ends when the child's copy closes
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        out.text.append(buffer, got);
+    }
+    WaitForSingleObject(process.get(), 30000);
+    GetExitCodeProcess(process.get(), &out.exit_code);
+    return out;
+}
+
+// The dry run's steps, "  N. step: action: target", split.
+struct Step {
+    std::string step, action, target;
+};
+
+std::vector<Step> PlanOf(const std::string& output) {
+    std::vector<Step> steps;
+    size_t pos = 0;
+    while (pos < output.size()) {
+        size_t end = output.find('\n', pos);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t dot = line.find(". ");
+        if (line.rfind("  ", 0) != 0 || dot == std::string::npos ||
+            line.find_first_not_of("0123456789", 2) != dot) {
+            continue;
+        }
+        size_t first = line.find(": ", dot);
+        size_t second = line.find(": ", first + 2);
+        if (first == std::string::npos || second == std::string::npos) continue;
+        steps.push_back({line.substr(dot + 2, first - dot - 2),
+                         line.substr(first + 2, second - first - 2), line.substr(second + 2)});
+    }
+    return steps;
+}
+
+std::string Upper(std::string s) {
+    CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+std::string ShortPathOf(const std::string& path) {
+    char buffer[MAX_PATH] = {};
+    DWORD n = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::string(buffer, n) : std::string();
+}
+
+// The environment variable that tells the stand-in registration tool where
+// to record, for one scope; the program and its children inherit it.
+struct RecordingTo {
+    explicit RecordingTo(const std::string& path) {
+        SetEnvironmentVariableA("REGSVR32_RECORD", path.c_str());
+    }
+    ~RecordingTo() { SetEnvironmentVariableA("REGSVR32_RECORD", nullptr); }
+    RecordingTo(const RecordingTo&) = delete;
+    RecordingTo& operator=(const RecordingTo&) = delete;
+};
+
+struct RegValue {
+    HKEY root;
+    const char* root_name;
+    const char* name;
+};
+
+class CheckerDryRun : public ::testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+    static void Clean() {
+        DeleteRegTree(HKEY_CURRENT_USER, kValues);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kValues);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
+        DeleteFileA(TempBatch().c_str());
+    }
+};
+
+TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
+    Installation inst("checker-dry-run");
+    const std::string& folder = inst.Folder();
+    const std::string elsewhere = inst.Scratch() / "elsewhere\\";
+    // The stand-in registration tool is found in the program's folder first.
+    CopyFileTo(PathFromEnvironment("TEST_REGSVR32"), folder + "regsvr32.exe");
+    const std::string record = inst.Scratch() / "record.txt";
+    RecordingTo recording(record);
+
+    const std::vector<std::string> files = {
+        folder + "viewer.exe",       folder + "preview.ocx",          folder + "readme.txt",
+        folder + "help\\manual.txt", elsewhere + "listed.dat",        elsewhere + "above.dat",
+        elsewhere + "kept.dat",      elsewhere + "Sample Viewer.lnk", elsewhere + "Other.lnk",
+    };
+    MakeFolders(folder + "help");
+    MakeFolders(elsewhere);
+    for (const std::string& file : files) WriteFileBytes(file, "x");
+    const RegValue values[] = {
+        {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "LastFile"},
+        {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "Short"},
+        {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", "Short"},
+        {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "Above"},
+        {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "Unlisted"},
+    };
+    for (const RegValue& v : values) SetRegString(v.root, kValues, v.name, "x");
+    SetRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayName", "Sample Viewer 1.5");
+
+    // A gap and an entry above each count, and a root name the program
+    // does not know: warnings, which the plan must follow as the program does.
+    const std::string key = kValues;
+    inst.WriteDescription(SampleDescription(
+        "[oth]\r\ncount=4\r\n1=" + folder + "viewer.exe\r\n2=" + folder +
+            "preview.ocx\r\n2dllocx=1\r\n4=" + elsewhere + "listed.dat\r\n5=" + elsewhere +
+            "above.dat\r\n\r\n"
+            "[reg1]\r\nroot=HKEY_CURRENT_USER\r\nkey=" +
+            key +
+            "\r\nvalue=LastFile\r\n"
+            "[reg2]\r\nroot=HKLM\r\nkey=" +
+            key +
+            "\r\nvalue=Short\r\n"
+            "[reg3]\r\nroot=HKEY_CURRENT_USER\r\nkey=" +
+            key +
+            "\r\nvalue=Above\r\n\r\n"
+            "[lnk]\r\ncount=1\r\n1=" +
+            elsewhere + "Sample Viewer.lnk\r\n",
+        "regcount=2\r\n"));
+
+    // No backslash before a closing quotation mark: it would escape it.
+    const std::string folder_argument = folder.substr(0, folder.size() - 1);
+    const CommandOutput checked = RunCapturing("\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") +
+                                               "\" --dry-run --install-dir \"" + folder_argument +
+                                               "\" \"" + inst.Ini() + "\"");
+    ASSERT_EQ(checked.exit_code, 0u) << checked.text;
+    const std::vector<Step> plan = PlanOf(checked.text);
+    ASSERT_FALSE(plan.empty()) << checked.text;
+
+    std::set<std::string> deleted, unregistered, registry;
+    std::string entry, swept, description, program;
+    for (const Step& s : plan) {
+        if (s.step == "file" || s.step == "shortcut") deleted.insert(Upper(s.target));
+        if (s.step == "file" && s.action == "unregister, then delete") {
+            unregistered.insert(ShortPathOf(s.target));
+        }
+        if (s.step == "registry value") registry.insert(s.target);
+        if (s.step == "uninstall entry") entry = s.target;
+        if (s.step == "folder") swept = Upper(s.target);
+        if (s.step == "description") description = Upper(s.target);
+        if (s.step == "program") program = Upper(s.target);
+    }
+    // Every listed path is one the test made: the plan invents nothing.
+    for (const std::string& path : deleted) {
+        bool known = false;
+        for (const std::string& file : files) known = known || Upper(file) == path;
+        EXPECT_TRUE(known) << path;
+    }
+    EXPECT_EQ(swept, Upper(folder));
+
+    ProgramRun run(inst.Exe());
+    HWND main = run.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    run.Click(ChildAt(main, 280, 328)->handle);
+    auto box = run.WaitForMessageBox(30000);
+    ASSERT_TRUE(box.has_value());
+    run.AnswerMessageBox(*box);
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder); }, 20000));
+
+    for (const std::string& file : files) {
+        const std::string upper = Upper(file);
+        const bool planned = deleted.count(upper) > 0 || upper.rfind(swept, 0) == 0;
+        EXPECT_EQ(FileExists(file), !planned) << file;
+    }
+    EXPECT_EQ(FileExists(inst.Ini()), description != Upper(inst.Ini()));
+    EXPECT_EQ(FileExists(inst.Exe()), program != Upper(inst.Exe()));
+    for (const RegValue& v : values) {
+        const bool planned = registry.count(std::string(v.root_name) + "\\" + key + ", value \"" +
+                                            v.name + "\"") > 0;
+        EXPECT_EQ(RegValueExists(v.root, kValues, v.name), !planned)
+            << v.root_name << " " << v.name;
+    }
+    EXPECT_EQ(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry),
+              entry != std::string("HKEY_LOCAL_MACHINE\\") + kEntry);
+
+    // The registration tool ran once for each file the plan unregisters.
+    std::multiset<std::string> recorded;
+    const std::string runs = ReadFileBytes(record);
+    for (size_t pos = 0; (pos = runs.find("/u /s \"", pos)) != std::string::npos;) {
+        pos += 7;
+        recorded.insert(runs.substr(pos, runs.find('"', pos) - pos));
+    }
+    EXPECT_EQ(recorded, std::multiset<std::string>(unregistered.begin(), unregistered.end()))
+        << runs;
+}
+
+// The Windows build converts byte-order-mark files and its JSON with the
+// system's own functions, into the code page it is given.
+TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
+    ScratchFolder scratch("checker-code-pages");
+    const std::string cyrillic = scratch / "cyrillic.ini";
+    const std::string lossy = scratch / "lossy.ini";
+    // "Удаление" in UTF-8 after the mark; "Ж" has no equivalent in 1252.
+    WriteFileBytes(cyrillic,
+                   "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5"
+                   "\xD0\xBD\xD0\xB8\xD0\xB5\r\n6=ok\r\n");
+    WriteFileBytes(lossy, "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\x96\r\n6=ok\r\n");
+    const std::string exe = "\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") + "\" ";
+    struct Case {
+        std::string arguments;
+        DWORD exit_code;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"--codepage 1251 \"" + cyrillic + "\"",
+         0,
+         {cyrillic + ":1: warning: byte-order mark: the file is UTF-8",
+          cyrillic + ":2: warning: bytes outside ASCII",
+          "DisplayName = \xD3\xE4\xE0\xEB\xE5\xED\xE8\xE5\r\n"}},
+        {"--json --codepage 1251 \"" + cyrillic + "\"",
+         0,
+         {"\"app_name\": \"\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5\""}},
+        {"\"" + lossy + "\"",
+         0,
+         {lossy + ":1: warning: some characters have no equivalent in code page 1252"}},
+        {"--codepage 12345 \"" + lossy + "\"", 2, {"code page 12345 is not available here"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandOutput out = RunCapturing(exe + c.arguments);
+        EXPECT_EQ(out.exit_code, c.exit_code) << out.text;
+        for (const std::string& part : c.parts) {
+            EXPECT_NE(out.text.find(part), std::string::npos) << part << "\nin:\n" << out.text;
+        }
+    }
+}
+
+}  // namespace
