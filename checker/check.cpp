@@ -252,7 +252,7 @@ private:
             Add(index_.Key(kTexts, "appname"), Severity::Warning,
                 "no application name: AppKey is empty and no uninstall entry is removed");
         }
-        for (const char* key : {"3", "4", "6"}) {
+        for (const char* key : {"3", "4", "6", "7"}) {
             const int line = index_.Key(kTexts, key);
             app::FormatResult formatted =
                 app::FormatPattern(doc_.ReadString(kTexts, key, ""), result_.app_name);
