@@ -16,5 +16,5 @@ for shot in demo-window demo-progress; do
 done
 # The window as the README shows it; -strip keeps the file the same from
 # one run to the next when the window is.
-convert "$root/build/screenshots/demo-window.bmp" -strip "$root/docs/window.png" &&
+convert "$root/build/screenshots/demo-client.bmp" -strip "$root/docs/window.png" &&
   echo "Screenshot: docs/window.png"

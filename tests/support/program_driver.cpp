@@ -128,9 +128,14 @@ std::optional<ControlInfo> ChildAt(HWND parent, int x, int y) {
     return std::nullopt;
 }
 
-void SaveScreenshot(HWND window, const std::string& path) {
+void SaveScreenshot(HWND window, const std::string& path, bool client_area) {
     RECT r{};
-    GetWindowRect(window, &r);
+    if (client_area) {
+        GetClientRect(window, &r);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    } else {
+        GetWindowRect(window, &r);
+    }
     const int width = r.right - r.left, height = r.bottom - r.top;
     HDC screen = GetDC(nullptr);
     controls::UniqueMemoryDc memory(CreateCompatibleDC(screen));

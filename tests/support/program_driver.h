@@ -44,7 +44,7 @@ int PositionOf(HWND bar);
 std::string TempBatch();
 
 // Saves what the screen shows of a window as a 24-bit BMP file.
-void SaveScreenshot(HWND window, const std::string& path);
+void SaveScreenshot(HWND window, const std::string& path, bool client_area = false);
 
 struct MessageBoxInfo {
     HWND handle = nullptr;

@@ -56,7 +56,12 @@ int main() {
     std::printf("Window: \"%s\"\n", TextOf(main).c_str());
     Sleep(500);
     std::string shots = PathFromEnvironment("SCREENSHOT_DIR");
-    if (!shots.empty()) SaveScreenshot(main, shots + "\\demo-window.bmp");
+    if (!shots.empty()) {
+        SaveScreenshot(main, shots + "\\demo-window.bmp");
+        // Without a window manager the frame is not drawn: the README shows
+        // what the program itself draws.
+        SaveScreenshot(main, shots + "\\demo-client.bmp", /*client_area=*/true);
+    }
     std::printf("Clicking \"%s\"\n", TextOf(UninstallButtonOf(main)).c_str());
     run.Click(UninstallButtonOf(main));
     Sleep(1500);  // half way through the progress animation
