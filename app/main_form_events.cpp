@@ -43,7 +43,7 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
     form.Window->Hide();
     const std::string caption = form.Window->Text();
     MessageBoxA(form.Window->Handle(), FinalMessage.c_str(), caption.c_str(), MB_ICONINFORMATION);
-    finish::StartSelfRemoval();
+    finish::StartSelfRemoval(InstallDir, outcome);
     form.Window->Close();
 }
 

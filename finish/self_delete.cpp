@@ -4,7 +4,6 @@
 
 #include "finish/batch_text.h"
 #include "win/handles.h"
-#include "win/lead_byte.h"
 #include "win/paths.h"
 
 namespace finish {
@@ -63,9 +62,10 @@ std::string BatchFilePath() {
     return win::TempDir() + kBatchName;
 }
 
-std::string ExeShortPath() {
-    std::optional<std::string> module = win::ModulePath();
-    return module ? win::ShortPath(*module) : std::string();
+// Sets a variable of this process, which the batch file inherits.
+void SetVariable(const char* name, const std::wstring& value) {
+    const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
+    SetEnvironmentVariableW(wide_name.c_str(), value.empty() ? nullptr : value.c_str());
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ std::string ExeShortPath() {
 DWORD WriteSelfDeleteBatch(bool remove_folder) {
     BufferedFile file(BatchFilePath());
     if (file.Error() != 0) return file.Error();
-    const std::string text = SelfDeleteBatchText(ExeShortPath(), remove_folder, win::IsLeadByte);
+    const std::string text = SelfDeleteBatchText(remove_folder);
     // Line by line, each write checked; a last line without CR LF still
     // ends the walk.
     std::string_view rest = text;
@@ -87,7 +87,9 @@ DWORD WriteSelfDeleteBatch(bool remove_folder) {
     return file.Error();
 }
 
-void StartSelfDeleteBatch() {
+void StartSelfDeleteBatch(const std::wstring& exe, const std::wstring& folder) {
+    SetVariable(kExeVariable, exe);
+    SetVariable(kFolderVariable, folder);
     ShellExecuteA(nullptr, "open", BatchFilePath().c_str(), "", "", SW_HIDE);
 }
 

@@ -152,10 +152,6 @@ struct RegItem {
     std::string name;
 };
 
-std::wstring Wide(const std::string& ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 // Through the wide calls: under Wine the ANSI ones refuse key paths longer
 // than 260 characters, which the tests make on purpose.
 void CreateRegItem(const RegItem& item) {
