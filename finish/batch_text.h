@@ -10,9 +10,8 @@ namespace finish {
 // The environment variables through which the batch file is given the
 // executable's and the folder's paths. The command interpreter reads a
 // batch file in the console's code page, so a path written into it could
-// name another file; a variable keeps every Unicode character, and its
-// value is not expanded again (a "%" in a path stays a "%"), which is
-// not so for arguments.
+// name another file; a variable keeps every Unicode character. Arguments
+// would too, but the interpreter expands "%name%" in them.
 constexpr const char kExeVariable[] = "UninstallerExe";
 constexpr const char kFolderVariable[] = "UninstallerFolder";
 

@@ -27,7 +27,8 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries);
 // True for roots, for the given folders and for folders that contain one,
 // compared by what the system resolves them to: a link, a drive alias, a
 // "\\?\" form or ".." naming one of them is the same folder. A folder that
-// cannot be resolved counts as protected.
+// cannot be resolved counts as protected, unless only its length stops
+// the system from telling its final path.
 bool IsProtectedFolder(const std::wstring& folder,
                        const std::vector<std::wstring>& protected_folders);
 

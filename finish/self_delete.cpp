@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "finish/batch_text.h"
+#include "win/fixed_buffer.h"
 #include "win/handles.h"
 #include "win/paths.h"
 
@@ -62,6 +63,24 @@ std::string BatchFilePath() {
     return win::TempDir() + kBatchName;
 }
 
+// The command interpreter takes no path of MAX_PATH characters or more,
+// and some interpreters expand a variable's value once more, so that a "%"
+// in it could still name another variable. Such a path is given in its
+// short form where that has neither fault; one with a "%" is otherwise not
+// given at all (what it names then stays).
+std::wstring ForInterpreter(const std::wstring& path) {
+    auto usable = [](const std::wstring& text) {
+        return text.size() < MAX_PATH && text.find(L'%') == std::wstring::npos;
+    };
+    if (usable(path)) return path;
+    const std::wstring short_path =
+        win::FixedBufferText<wchar_t, 32768>([&](wchar_t* buffer, DWORD size) {
+            return GetShortPathNameW(path.c_str(), buffer, size);
+        }).value_or(L"");
+    if (!short_path.empty() && usable(short_path)) return short_path;
+    return path.find(L'%') == std::wstring::npos ? path : std::wstring();
+}
+
 // Sets a variable of this process, which the batch file inherits.
 void SetVariable(const char* name, const std::wstring& value) {
     const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
@@ -88,8 +107,8 @@ DWORD WriteSelfDeleteBatch(bool remove_folder) {
 }
 
 void StartSelfDeleteBatch(const std::wstring& exe, const std::wstring& folder) {
-    SetVariable(kExeVariable, exe);
-    SetVariable(kFolderVariable, folder);
+    SetVariable(kExeVariable, ForInterpreter(exe));
+    SetVariable(kFolderVariable, ForInterpreter(folder));
     ShellExecuteA(nullptr, "open", BatchFilePath().c_str(), "", "", SW_HIDE);
 }
 
