@@ -225,6 +225,9 @@ TEST(Guard, NeverSweepsARootOrAWellKnownFolder) {
         {"drive root", "C:\\"},
         {"user profile", KnownFolder(CSIDL_PROFILE)},
         {"desktop", KnownFolder(CSIDL_DESKTOPDIRECTORY)},
+        // Aliases made on the Unix side (tests/make_links.sh).
+        {"link to the common program files", "C:\\uninstaller-links\\alias-common\\"},
+        {"link to the drive root", "C:\\uninstaller-links\\alias-drive\\"},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.label + " "s + place.folder);

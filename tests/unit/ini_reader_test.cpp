@@ -146,8 +146,6 @@ TEST_F(IniReaderTest, SeesTheFileAsItIsAtEachRead) {
 // A description that is there but cannot be read whole counts as missing
 // for the sweep: the reader tells it apart from one that was read.
 TEST_F(IniReaderTest, TellsWhetherTheFileWasReadInFull) {
-    // A range locked by another process is shown with the real program
-    // (tests/system): the system does not stop a process's own reads.
     struct Case {
         const char* name;
         std::string bytes;
