@@ -1,7 +1,5 @@
 #include "app/window_texts.h"
 
-#include <windows.h>
-
 #include "app/app_key.h"
 #include "app/pattern.h"
 #include "app/program_state.h"
