@@ -5,8 +5,12 @@
 
 #include "app/error_report.h"
 #include "app/main_form.h"
+#include "win/dll_search.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Before anything loads a library: the program's folder is writable by
+    // whoever installed into it.
+    win::LimitDllSearchToSystemFolder();
     std::unique_ptr<controls::Form> window;
     app::CreateMainForm(window);
     if (!window->Failure()) window->RunMessageLoop();

@@ -57,7 +57,7 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
     const std::string caption = form.Window->Text();
     const std::string message = ClosingMessage();
     MessageBoxA(form.Window->Handle(), message.c_str(), caption.c_str(), MB_ICONINFORMATION);
-    finish::StartSelfRemoval();
+    finish::StartSelfRemoval(InstallDir, outcome);
     form.Window->Close();
 }
 

@@ -2,7 +2,7 @@
 
 namespace app {
 
-std::string InstallDir;
+std::wstring InstallDir;
 std::unique_ptr<description::IniReader> UninstallIni;
 bool DescriptionFound = false;
 std::string AppName;

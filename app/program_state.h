@@ -8,15 +8,17 @@
 
 namespace app {
 
-// Folder of the running executable, ending in a backslash; empty when it
-// could not be told (then nothing is read from it and nothing swept).
-extern std::string InstallDir;
+// Folder of the running executable with its Unicode name, ending in a
+// backslash; empty when it could not be told (then nothing is read from it
+// and nothing swept).
+extern std::wstring InstallDir;
 
 // Reader of InstallDir + "Uninstall.ini"; released by cancel or finishing.
 extern std::unique_ptr<description::IniReader> UninstallIni;
 
-// Whether Uninstall.ini existed at start-up. Without one the folder is no
-// known installation, and it is never swept.
+// Whether Uninstall.ini was there and read whole at start-up. Without it
+// (missing, too large, locked, unreadable) the folder is no known
+// installation, and it is never swept.
 extern bool DescriptionFound;
 
 extern std::string AppName;       // "appname": the patterns' argument

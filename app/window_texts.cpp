@@ -1,11 +1,8 @@
 #include "app/window_texts.h"
 
-#include <windows.h>
-
 #include "app/app_key.h"
 #include "app/pattern.h"
 #include "app/program_state.h"
-#include "win/lead_byte.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 
@@ -33,24 +30,24 @@ bool FormatWithAppName(MainForm& form, const std::string& pattern, std::string& 
 }  // namespace
 
 void LoadWindowTexts(MainForm& form) {
-    std::optional<std::string> module = win::ModulePath();
-    InstallDir = module ? win::FolderOfPath(*module, win::IsLeadByte) : std::string();
+    // The Unicode path: a folder whose name has no exact ANSI form is still
+    // found, and so is its description.
+    std::optional<std::wstring> module = win::ModulePathW();
+    InstallDir = module ? win::FolderOfPath(*module) : std::wstring();
 
     form.FooterLine->SetWidth(form.Window->Width());
     form.HeaderLine->SetWidth(form.ContentPanel->Width());
 
     // Without a folder there is no description to read: an empty path
     // reads as a missing file.
-    std::string ini_path = InstallDir.empty() ? std::string() : InstallDir + "Uninstall.ini";
+    std::wstring ini_path =
+        InstallDir.empty() ? std::wstring() : win::LongPathOf(InstallDir + L"Uninstall.ini");
     UninstallIni = std::make_unique<description::IniReader>(ini_path);
     UninstallIni->SetSection("uninstall12");
-    DWORD attributes =
-        ini_path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(ini_path.c_str());
-    DescriptionFound =
-        attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 
     description::IniReader& ini = *UninstallIni;
     AppName = ini.ReadString("appname", "");
+    DescriptionFound = ini.ReadInFull();
     AppKey = AppKeyFromName(AppName);
 
     form.Label2->SetWidth(300);

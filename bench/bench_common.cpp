@@ -8,6 +8,17 @@
 
 namespace bench {
 
+std::wstring Wide(const std::string& path) {
+    const int size =
+        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0) {
+        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                            size);
+    }
+    return wide;
+}
+
 double NowMs() {
     static const double frequency = [] {
         LARGE_INTEGER f;
@@ -69,7 +80,7 @@ long CountEntries(const std::string& folder) {
 
 RecordedItems LoadRecordedItems(const std::string& ini_path) {
     RecordedItems items;
-    description::IniReader ini(ini_path);
+    description::IniReader ini(Wide(ini_path));
     ini.SetSection("uninstall12");
     items.app_key = app::AppKeyFromName(ini.ReadString("appname", ""));
     const int regcount = ini.ReadInteger("regcount", 0);

@@ -11,6 +11,9 @@
 
 namespace bench {
 
+// A path of the ANSI code page in the wide form the program's calls take.
+std::wstring Wide(const std::string& path);
+
 // Milliseconds on the performance counter.
 double NowMs();
 

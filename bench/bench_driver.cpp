@@ -70,7 +70,7 @@ int CensusCommand(const std::string& folder) {
 
 double SweepOurs(const std::string& folder) {
     const double start = NowMs();
-    finish::SweepFolder(folder + "\\");
+    finish::SweepFolder(Wide(folder + "\\"));
     RemoveDirectoryA(folder.c_str());  // the shell deletes remove the folder too
     return NowMs() - start;
 }
@@ -138,7 +138,7 @@ double RemoveFromMemory(const RecordedItems& items) {
 
 double RemoveWithOurs(const std::string& ini_path, const std::string& app_key) {
     const double start = NowMs();
-    description::IniReader ini(ini_path);
+    description::IniReader ini(Wide(ini_path));
     removal::RemoveRecordedItems(ini, app_key);
     return NowMs() - start;
 }
@@ -148,7 +148,7 @@ double RemoveWithOurs(const std::string& ini_path, const std::string& app_key) {
 // at the file's size and time before every read (a changed file is read
 // again), so the check of that stamp alone is timed as well.
 void TimeDescriptionReads(const std::string& ini_path, const RecordedItems& items) {
-    description::IniReader ini(ini_path);
+    description::IniReader ini(Wide(ini_path));
     double start = NowMs();
     ini.SetSection("oth");
     ini.ReadInteger("count", 0);
@@ -299,9 +299,9 @@ int StartupCommand(int runs, const std::vector<std::string>& names,
 
 double JobInProcess(const std::string& folder, const std::string& app_key) {
     const double start = NowMs();
-    description::IniReader ini(folder + "\\Uninstall.ini");
+    description::IniReader ini(Wide(folder + "\\Uninstall.ini"));
     removal::RemoveRecordedItems(ini, app_key);
-    finish::SweepFolder(folder + "\\");
+    finish::SweepFolder(Wide(folder + "\\"));
     return NowMs() - start;
 }
 

@@ -12,12 +12,12 @@
 #include "removal/removal_sequence.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return 1;
-    std::string folder(path, length);
-    folder.erase(folder.rfind('\\') + 1);
-    description::IniReader ini(folder + "Uninstall.ini");
+    std::wstring folder(path, length);
+    folder.erase(folder.rfind(L'\\') + 1);
+    description::IniReader ini(folder + L"Uninstall.ini");
     ini.SetSection("uninstall12");
     const std::string app_key = app::AppKeyFromName(ini.ReadString("appname", ""));
     removal::RemoveRecordedItems(ini, app_key);

@@ -1,5 +1,7 @@
 #include "description/ini_reader.h"
 
+#include <optional>
+
 #include "win/handles.h"
 
 namespace description {
@@ -11,10 +13,11 @@ bool SameStamp(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DA
            a.dwFileAttributes == b.dwFileAttributes;
 }
 
-// The whole file, or nothing when it cannot be read or is too large.
-std::string ReadWholeFile(const std::string& path, const WIN32_FILE_ATTRIBUTE_DATA& stamp) {
+// The whole file, or nothing when it cannot be read whole or is too large.
+std::optional<std::string> ReadWholeFile(const std::wstring& path,
+                                         const WIN32_FILE_ATTRIBUTE_DATA& stamp) {
     if (stamp.nFileSizeHigh != 0 || stamp.nFileSizeLow > kMaxDescriptionBytes) return {};
-    win::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
+    win::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {};
@@ -29,7 +32,7 @@ std::string ReadWholeFile(const std::string& path, const WIN32_FILE_ATTRIBUTE_DA
         }
         total += got;
     }
-    bytes.resize(total);
+    if (total != bytes.size()) return {};
     return bytes;
 }
 
@@ -78,15 +81,19 @@ std::string ToAnsiText(std::string bytes) {
 const IniDocument& IniReader::Current() {
     WIN32_FILE_ATTRIBUTE_DATA stamp{};
     bool present = !path_.empty() &&
-                   GetFileAttributesExA(path_.c_str(), GetFileExInfoStandard, &stamp) &&
+                   GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &stamp) &&
                    !(stamp.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!present) {
         document_ = IniDocument();
         loaded_ = false;
+        read_in_full_ = false;
     } else if (!loaded_ || !SameStamp(stamp, stamp_)) {
-        document_ = IniDocument::Parse(ToAnsiText(ReadWholeFile(path_, stamp)));
+        std::optional<std::string> bytes = ReadWholeFile(path_, stamp);
+        read_in_full_ = bytes.has_value();
+        document_ = IniDocument::Parse(ToAnsiText(bytes.value_or("")));
         stamp_ = stamp;
-        loaded_ = true;
+        // A file that could not be read is tried again at the next read.
+        loaded_ = read_in_full_;
     }
     return document_;
 }

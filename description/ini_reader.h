@@ -1,5 +1,5 @@
 // IniReader: reads values of one INI-format file by section and key. It
-// keeps the file's path and the section for the next reads; every read sees
+// keeps the file's (Unicode) path and the section for the next reads; every read sees
 // the file as it is at that moment (a parsed copy is reused only while the
 // file's size and time of last change stay the same). It never writes.
 #pragma once
@@ -16,7 +16,7 @@ namespace description {
 
 class IniReader {
 public:
-    explicit IniReader(std::string path) : path_(std::move(path)) {}
+    explicit IniReader(std::wstring path) : path_(std::move(path)) {}
 
     void SetSection(std::string section) { section_ = std::move(section); }
 
@@ -30,15 +30,20 @@ public:
     std::vector<int> NumberedKeys(const std::vector<std::string_view>& suffixes);
     std::vector<int> NumberedSections(std::string_view prefix);
 
+    // Whether the last read found the file and read all of it: a file over
+    // the size limit, locked or unreadable reads as empty and gives false.
+    bool ReadInFull() const { return read_in_full_; }
+
 private:
     const IniDocument& Current();
 
-    std::string path_;
+    std::wstring path_;
     std::string section_;
 
     // The parsed file and the state of the file it was parsed from.
     IniDocument document_;
     bool loaded_ = false;
+    bool read_in_full_ = false;
     WIN32_FILE_ATTRIBUTE_DATA stamp_{};
 };
 

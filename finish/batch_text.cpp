@@ -2,31 +2,32 @@
 
 namespace finish {
 
-std::string BatchPath(std::string_view path) {
-    std::string quoted = "\"";
-    for (char c : path) {
-        quoted += c;
-        if (c == '%') quoted += '%';
-    }
-    return quoted + "\"";
+bool InterpreterTakes(std::wstring_view path) {
+    return path.size() < 260 && path.find(L'%') == std::wstring_view::npos;
 }
 
-std::string ShortFolderOf(std::string_view exe_short_path, win::LeadBytePredicate is_lead_byte) {
-    std::string folder = win::FolderOfPath(exe_short_path, is_lead_byte);
-    if (!folder.empty()) folder.pop_back();
-    return folder;
+std::wstring PathForInterpreter(std::wstring_view path, std::wstring_view short_path) {
+    if (InterpreterTakes(path)) return std::wstring(path);
+    if (!short_path.empty() && InterpreterTakes(short_path)) return std::wstring(short_path);
+    return path.find(L'%') == std::wstring_view::npos ? std::wstring(path) : std::wstring();
 }
 
-std::string SelfDeleteBatchText(std::string_view exe_short_path, bool remove_folder,
-                                win::LeadBytePredicate is_lead_byte) {
-    const std::string exe = BatchPath(exe_short_path);
-    const std::string folder = remove_folder ? ShortFolderOf(exe_short_path, is_lead_byte) : "";
+std::string SelfDeleteBatchText(bool remove_folder) {
+    const std::string exe = std::string("\"%") + kExeVariable + "%\"";
+    const std::string folder =
+        remove_folder ? std::string("\"%") + kFolderVariable + "%\"" : "\"\"";
+    // ping waits about a second between its two echoes, and is there on
+    // every system.
+    const std::string more = "if exist " + exe + " if %tries% gtr 0 ";
     std::string text;
     text += "@echo off\r\n";
+    text += "set tries=" + std::to_string(kDeleteTries) + "\r\n";
     text += ":uninst\r\n";
     text += "del " + exe + "\r\n";
-    text += "if exist " + exe + " goto uninst\r\n";
-    text += "rd " + BatchPath(folder) + "\r\n";
+    text += "set /a tries-=1\r\n";
+    text += more + "ping -n 2 127.0.0.1 >nul\r\n";
+    text += more + "goto uninst\r\n";
+    text += "rd " + folder + "\r\n";
     text += "del delme.bat\r\n";
     return text;
 }

@@ -6,20 +6,34 @@
 #include <string>
 #include <string_view>
 
-#include "win/path_text.h"
-
 namespace finish {
 
-// A path as the command interpreter must see it: in quotation marks (a long
-// path may hold blanks), every "%" doubled.
-std::string BatchPath(std::string_view path);
+// The environment variables through which the batch file is given the
+// executable's and the folder's paths. The command interpreter reads a
+// batch file in the console's code page, so a path written into it could
+// name another file; a variable keeps every Unicode character. Arguments
+// would too, but the interpreter expands "%name%" in them.
+constexpr const char kExeVariable[] = "UninstallerExe";
+constexpr const char kFolderVariable[] = "UninstallerFolder";
 
-// The folder of a path without its trailing separator.
-std::string ShortFolderOf(std::string_view exe_short_path, win::LeadBytePredicate is_lead_byte);
+// How often the executable's deletion is tried, about a second apart,
+// before the batch file gives up on it: the program usually ends within
+// a second, and one that can never be deleted must not keep the
+// interpreter running.
+constexpr int kDeleteTries = 60;
 
-// The six lines, each ended by CR LF. The folder is left out of line 5
-// (which then removes nothing) when it must stay.
-std::string SelfDeleteBatchText(std::string_view exe_short_path, bool remove_folder,
-                                win::LeadBytePredicate is_lead_byte);
+// The form of a path the batch file is given: the path itself where the
+// interpreter takes it (shorter than 260 characters, and no "%", which
+// some interpreters expand once more in a variable's value), otherwise
+// its short form where that has neither fault, otherwise the path when it
+// holds no "%", and nothing when it does (what it names then stays).
+std::wstring PathForInterpreter(std::wstring_view path, std::wstring_view short_path);
+
+// Whether the interpreter takes a path as it is.
+bool InterpreterTakes(std::wstring_view path);
+
+// The lines, each ended by CR LF. Line 5's folder is left out (the line
+// then removes nothing) when the folder must stay.
+std::string SelfDeleteBatchText(bool remove_folder);
 
 }  // namespace finish

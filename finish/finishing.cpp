@@ -3,27 +3,40 @@
 #include "finish/protected_folders.h"
 #include "finish/self_delete.h"
 #include "finish/sweep.h"
+#include "win/path_text.h"
 #include "win/paths.h"
+#include "win/restart_delete.h"
 
 namespace finish {
 
-FinishOutcome FinishInstallation(const std::string& install_dir, bool description_found,
+FinishOutcome FinishInstallation(const std::wstring& install_dir, bool description_found,
                                  std::unique_ptr<description::IniReader>& description) {
     FinishOutcome outcome;
     // A folder that is not swept is not removed by the batch file either.
-    outcome.swept = !install_dir.empty() && description_found && !IsProtectedFolder(install_dir);
-    if (outcome.swept) SweepFolder(install_dir);
+    outcome.swept = !install_dir.empty() && description_found &&
+                    !IsProtectedFolder(install_dir, ProtectedFolders(SystemFolderQueries()));
+    // The folder goes at the next restart after everything in it that does;
+    // the batch file removes it before then if it can.
+    if (outcome.swept && SweepFolder(install_dir)) {
+        std::wstring folder = win::LongPathOf(install_dir);
+        folder.pop_back();  // named without its trailing backslash
+        outcome.scheduled_for_restart = win::DeleteAtRestart(folder);
+    }
     // The batch file runs in the current folder and deletes itself by its
     // plain name there; it must also not run inside the folder it removes.
     SetCurrentDirectoryA(win::TempDir().c_str());
     description.reset();
-    if (!install_dir.empty()) DeleteFileA((install_dir + "Uninstall.ini").c_str());
+    if (!install_dir.empty()) {
+        DeleteFileW(win::LongPathOf(install_dir + L"Uninstall.ini").c_str());
+    }
     outcome.batch_error = WriteSelfDeleteBatch(outcome.swept);
     return outcome;
 }
 
-void StartSelfRemoval() {
-    StartSelfDeleteBatch();
+void StartSelfRemoval(const std::wstring& install_dir, const FinishOutcome& outcome) {
+    std::wstring folder = outcome.swept ? install_dir : std::wstring();
+    if (!folder.empty()) folder.pop_back();  // "rd" takes it without the backslash
+    StartSelfDeleteBatch(win::ModulePathW().value_or(L""), folder);
 }
 
 }  // namespace finish

@@ -19,14 +19,16 @@ struct FinishOutcome {
 };
 
 // install_dir ends in a backslash (empty when unknown); description_found
-// tells whether the folder had its description at start-up. The folder is
-// swept only when it is known to be an installation; the description's
-// reader is released before its file is deleted. The process's current
-// folder becomes the temporary folder, where the batch file runs.
-FinishOutcome FinishInstallation(const std::string& install_dir, bool description_found,
+// tells whether the folder's description was there and read whole at
+// start-up. The folder is swept only when it is known to be an
+// installation; the description's reader is released before its file is
+// deleted. The process's current folder becomes the temporary folder,
+// where the batch file runs.
+FinishOutcome FinishInstallation(const std::wstring& install_dir, bool description_found,
                                  std::unique_ptr<description::IniReader>& description);
 
-// Starts the batch file hidden; the outcome is not looked at.
-void StartSelfRemoval();
+// Starts the batch file hidden; it removes the folder only when it was
+// swept. The outcome is not looked at.
+void StartSelfRemoval(const std::wstring& install_dir, const FinishOutcome& outcome);
 
 }  // namespace finish

@@ -2,20 +2,33 @@
 // installation. No system calls.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "win/path_text.h"
 
 namespace finish {
 
-// "UNINSTALL.EXE" and "UNINSTALL.INI" in any case of a..z.
-bool IsProtectedName(std::string_view name);
+// "UNINSTALL.EXE" and "UNINSTALL.INI" in any case of a..z; a name that
+// only looks like one is no protected name.
+bool IsProtectedName(std::wstring_view name);
 
-// A drive root ("C:\") or share root ("\\server\share\").
-bool IsRootFolder(std::string_view folder);
+// Whether a name from a folder listing names one entry of that folder and
+// nothing else: not "." or "..", and no "\", "/" or ":", neither in the
+// name nor in its image in the ANSI code page, where look-alikes such as
+// a fullwidth full stop become the real thing.
+bool IsSingleComponent(std::wstring_view name, std::string_view ansi_image,
+                       win::LeadBytePredicate is_lead_byte);
 
-// Whether folder is one of the given folders or contains one of them.
-// All paths end in a backslash and are compared case-blind.
-bool IsOrContainsAny(std::string_view folder, const std::vector<std::string>& folders);
+// A drive root ("C:\") or share root ("\\server\share\"), also in the
+// long forms "\\?\C:\" and "\\?\UNC\server\share\" that final paths have.
+bool IsRootFolder(std::wstring_view folder);
+
+// Whether path names something below folder (neither ends in a backslash,
+// unless folder is a root). Compared exactly.
+bool IsInside(std::wstring_view path, std::wstring_view folder);
+
+// Whether path is folder itself or lies below it, comparing a..z without
+// regard to case.
+bool IsSameOrInsideIgnoringCase(std::wstring_view path, std::wstring_view folder);
 
 }  // namespace finish

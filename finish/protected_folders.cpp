@@ -3,62 +3,111 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <optional>
+
 #include "finish/folder_rules.h"
+#include "win/fixed_buffer.h"
+#include "win/handles.h"
+#include "win/paths.h"
 
 namespace finish {
 namespace {
 
-std::string WithBackslash(std::string path) {
-    if (path.empty() || path.back() != '\\') path += '\\';
+std::wstring SystemKnownFolder(int csidl) {
+    wchar_t path[MAX_PATH];
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
     return path;
 }
 
-// The long form of a path, in upper case with a trailing backslash, so
-// that "C:\PROGRA~1\" and "c:\Program Files\" compare equal.
-std::string Canonical(const std::string& path) {
-    char buffer[MAX_PATH * 2];
-    DWORD n = GetLongPathNameA(path.c_str(), buffer, sizeof buffer);
-    std::string long_path = n > 0 && n < sizeof buffer ? std::string(buffer, n) : path;
-    CharUpperBuffA(long_path.data(), static_cast<DWORD>(long_path.size()));
-    return WithBackslash(long_path);
+std::wstring SystemEnvironment(const wchar_t* name) {
+    return win::FixedBufferText<wchar_t, 32767>([&](wchar_t* buffer, DWORD size) {
+               return GetEnvironmentVariableW(name, buffer, size);
+           })
+        .value_or(L"");
 }
 
-std::vector<std::string> WellKnownFolders() {
-    static const int kFolders[] = {
-        CSIDL_WINDOWS,          CSIDL_SYSTEM,
-        CSIDL_SYSTEMX86,        CSIDL_PROGRAM_FILES,
-        CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
-        CSIDL_COMMON_APPDATA,   CSIDL_PROFILE,
-        CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
-        CSIDL_PERSONAL,         CSIDL_COMMON_DOCUMENTS,
-        CSIDL_APPDATA,          CSIDL_LOCAL_APPDATA,
-        CSIDL_MYMUSIC,          CSIDL_MYPICTURES,
-        CSIDL_MYVIDEO,          CSIDL_STARTMENU,
-        CSIDL_COMMON_STARTMENU, CSIDL_FONTS,
-    };
-    std::vector<std::string> folders;
-    for (int id : kFolders) {
-        char path[MAX_PATH];
-        if (SUCCEEDED(SHGetFolderPathA(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path))) {
-            folders.push_back(Canonical(path));
-        }
-    }
-    char profile[MAX_PATH];
-    if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile))) {
-        // Downloads has no folder id of its own in the ANSI calls.
-        folders.push_back(Canonical(WithBackslash(profile) + "Downloads"));
-    }
-    char temp[MAX_PATH + 1];
-    DWORD n = GetTempPathA(sizeof temp, temp);
-    if (n > 0 && n < sizeof temp) folders.push_back(Canonical(std::string(temp, n)));
-    return folders;
+std::wstring SystemTempFolder() {
+    return win::FixedBufferText<wchar_t, MAX_PATH + 1>(
+               [](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); })
+        .value_or(L"");
+}
+
+// The final path of a folder, opened following links.
+std::optional<std::wstring> Identity(const std::wstring& folder) {
+    const std::optional<std::wstring> full = win::FullLongPath(folder);
+    if (!full) return std::nullopt;
+    win::UniqueFile handle(CreateFileW(
+        full->c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return handle ? win::FinalPathOf(handle.get()) : std::nullopt;
 }
 
 }  // namespace
 
-bool IsProtectedFolder(const std::string& folder) {
-    std::string canonical = Canonical(folder);
-    return IsRootFolder(canonical) || IsOrContainsAny(canonical, WellKnownFolders());
+FolderQueries SystemFolderQueries() {
+    return {SystemKnownFolder, SystemEnvironment, SystemTempFolder};
+}
+
+std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {
+    static const int kFolders[] = {
+        CSIDL_WINDOWS,
+        CSIDL_SYSTEM,
+        CSIDL_SYSTEMX86,
+        CSIDL_PROGRAM_FILES,
+        CSIDL_PROGRAM_FILESX86,
+        CSIDL_PROGRAM_FILES_COMMON,
+        CSIDL_PROGRAM_FILES_COMMONX86,
+        CSIDL_COMMON_APPDATA,
+        CSIDL_PROFILE,
+        CSIDL_DESKTOPDIRECTORY,
+        CSIDL_COMMON_DESKTOPDIRECTORY,
+        CSIDL_PERSONAL,
+        CSIDL_COMMON_DOCUMENTS,
+        CSIDL_APPDATA,
+        CSIDL_LOCAL_APPDATA,
+        CSIDL_MYMUSIC,
+        CSIDL_MYPICTURES,
+        CSIDL_MYVIDEO,
+        CSIDL_STARTMENU,
+        CSIDL_COMMON_STARTMENU,
+        CSIDL_PROGRAMS,
+        CSIDL_COMMON_PROGRAMS,
+        CSIDL_FONTS,
+    };
+    std::vector<std::wstring> folders;
+    auto add = [&](std::wstring folder) {
+        if (!folder.empty()) folders.push_back(std::move(folder));
+    };
+    for (int id : kFolders) add(queries.known_folder(id));
+    // The native program folders: a 32-bit program on 64-bit Windows is
+    // given the "(x86)" ones by the folder calls.
+    add(queries.environment(L"ProgramW6432"));
+    add(queries.environment(L"CommonProgramW6432"));
+    // Per-user installations, and Downloads, which has no folder id.
+    const std::wstring local = queries.known_folder(CSIDL_LOCAL_APPDATA);
+    if (!local.empty()) add(local + L"\\Programs");
+    const std::wstring profile = queries.known_folder(CSIDL_PROFILE);
+    if (!profile.empty()) add(profile + L"\\Downloads");
+    add(queries.temp_folder());
+    return folders;
+}
+
+bool IsProtectedFolder(const std::wstring& folder,
+                       const std::vector<std::wstring>& protected_folders) {
+    const std::optional<std::wstring> identity = Identity(folder);
+    if (!identity) {
+        // Some systems give no final path longer than MAX_PATH. Such a folder
+        // is longer than any root and than every listed folder that resolves,
+        // so it is none of them and holds none of them.
+        return GetLastError() != ERROR_MORE_DATA;
+    }
+    if (IsRootFolder(*identity)) return true;
+    for (const std::wstring& known : protected_folders) {
+        // One that does not exist holds nothing to protect.
+        const std::optional<std::wstring> known_identity = Identity(known);
+        if (known_identity && IsSameOrInsideIgnoringCase(*known_identity, *identity)) return true;
+    }
+    return false;
 }
 
 }  // namespace finish

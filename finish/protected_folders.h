@@ -2,12 +2,34 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace finish {
 
-// True for roots, for the system's well-known folders (Windows, system,
-// program files, program data, the profile and its known folders, the
-// application-data and temporary folders) and for folders that contain one.
-bool IsProtectedFolder(const std::string& folder);
+// What the system says about its folders; each gives empty text for what
+// it does not know. Tests give their own answers.
+struct FolderQueries {
+    std::wstring (*known_folder)(int csidl);
+    std::wstring (*environment)(const wchar_t* name);
+    std::wstring (*temp_folder)();
+};
+
+// The answers of the running system.
+FolderQueries SystemFolderQueries();
+
+// The system's well-known folders: Windows, system, program files (the
+// native ones too, which a 32-bit program on 64-bit Windows is not given by
+// the folder calls) and their common files, program data, the profile and
+// its known folders, application data, per-user programs, the Start Menu
+// and its Programs, fonts and the temporary folder.
+std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries);
+
+// True for roots, for the given folders and for folders that contain one,
+// compared by what the system resolves them to: a link, a drive alias, a
+// "\\?\" form or ".." naming one of them is the same folder. A folder that
+// cannot be resolved counts as protected, unless only its length stops
+// the system from telling its final path.
+bool IsProtectedFolder(const std::wstring& folder,
+                       const std::vector<std::wstring>& protected_folders);
 
 }  // namespace finish

@@ -3,8 +3,8 @@
 #include <shellapi.h>
 
 #include "finish/batch_text.h"
+#include "win/fixed_buffer.h"
 #include "win/handles.h"
-#include "win/lead_byte.h"
 #include "win/paths.h"
 
 namespace finish {
@@ -63,9 +63,21 @@ std::string BatchFilePath() {
     return win::TempDir() + kBatchName;
 }
 
-std::string ExeShortPath() {
-    std::optional<std::string> module = win::ModulePath();
-    return module ? win::ShortPath(*module) : std::string();
+// A path whose own form the interpreter cannot take is given in its short
+// form where that helps.
+std::wstring ForInterpreter(const std::wstring& path) {
+    if (InterpreterTakes(path)) return path;
+    const std::wstring short_path =
+        win::FixedBufferText<wchar_t, 32768>([&](wchar_t* buffer, DWORD size) {
+            return GetShortPathNameW(path.c_str(), buffer, size);
+        }).value_or(L"");
+    return PathForInterpreter(path, short_path);
+}
+
+// Sets a variable of this process, which the batch file inherits.
+void SetVariable(const char* name, const std::wstring& value) {
+    const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
+    SetEnvironmentVariableW(wide_name.c_str(), value.empty() ? nullptr : value.c_str());
 }
 
 }  // namespace
@@ -73,7 +85,7 @@ std::string ExeShortPath() {
 DWORD WriteSelfDeleteBatch(bool remove_folder) {
     BufferedFile file(BatchFilePath());
     if (file.Error() != 0) return file.Error();
-    const std::string text = SelfDeleteBatchText(ExeShortPath(), remove_folder, win::IsLeadByte);
+    const std::string text = SelfDeleteBatchText(remove_folder);
     // Line by line, each write checked; a last line without CR LF still
     // ends the walk.
     std::string_view rest = text;
@@ -87,7 +99,9 @@ DWORD WriteSelfDeleteBatch(bool remove_folder) {
     return file.Error();
 }
 
-void StartSelfDeleteBatch() {
+void StartSelfDeleteBatch(const std::wstring& exe, const std::wstring& folder) {
+    SetVariable(kExeVariable, ForInterpreter(exe));
+    SetVariable(kFolderVariable, ForInterpreter(folder));
     ShellExecuteA(nullptr, "open", BatchFilePath().c_str(), "", "", SW_HIDE);
 }
 

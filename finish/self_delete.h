@@ -4,13 +4,17 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace finish {
 
 // Writes TempDir + "delme.bat". Returns 0, or the system's error code of
 // the first operation that failed (nothing after it is done).
 DWORD WriteSelfDeleteBatch(bool remove_folder);
 
-// Starts the batch file hidden; the outcome is not looked at.
-void StartSelfDeleteBatch();
+// Starts the batch file hidden, giving it the executable's path and the
+// folder's (without its trailing backslash; empty when it stays). The
+// outcome is not looked at.
+void StartSelfDeleteBatch(const std::wstring& exe, const std::wstring& folder);
 
 }  // namespace finish

@@ -3,20 +3,25 @@
 #include <windows.h>
 
 #include "win/handles.h"
+#include "win/paths.h"
 
 namespace removal {
 
-std::string UnregisterCommandLine(const std::string& short_path) {
-    return "regsvr32.exe /u /s \"" + short_path + "\"";
+std::string UnregisterCommandLine(const std::string& tool, const std::string& short_path) {
+    return "\"" + tool + "\" /u /s \"" + short_path + "\"";
+}
+
+std::string RegistrationTool() {
+    const std::optional<std::string> system = win::SystemFolder();
+    return system ? *system + "regsvr32.exe" : std::string();
 }
 
 void UnregisterComponent(const std::string& path) {
-    char buffer[260];
-    DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
-    // A result as large as the buffer is the size it would need: nothing
-    // usable was written.
-    std::string short_path = n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-    RunAndWait(UnregisterCommandLine(short_path));
+    // Never by the standard search, which looks in the program's own folder
+    // first, where anyone who can write there could place a tool of that name.
+    const std::string tool = RegistrationTool();
+    if (tool.empty()) return;
+    RunAndWait(UnregisterCommandLine(tool, win::ShortPath(path)));
 }
 
 void RunAndWait(const std::string& command_line) {

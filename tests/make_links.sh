@@ -1,7 +1,9 @@
 #!/bin/sh
 # Links can only be made on the Unix side: a directory link and its target
 # for the tests, in the prefix's drive C:, inside the folder of an
-# application that a test then uninstalls.
+# application that a test then uninstalls; and aliases of protected
+# folders (the drive root and the common program files), which must be
+# known for what they lead to.
 set -e
 base="$WINEPREFIX/drive_c/uninstaller-links"
 rm -rf "$base"
@@ -9,3 +11,5 @@ mkdir -p "$base/target" "$base/empty-target" "$base/app"
 echo keep > "$base/target/keep.txt"
 ln -s "$base/target" "$base/app/data"
 ln -s "$base/empty-target" "$base/app/cache"
+ln -s "$WINEPREFIX/drive_c" "$base/alias-drive"
+ln -s "$WINEPREFIX/drive_c/Program Files/Common Files" "$base/alias-common"

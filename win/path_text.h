@@ -1,4 +1,5 @@
-// The folder part of a path, found character by character. No system calls.
+// The folder part of a path, found character by character, and the long
+// form of a full path. No system calls.
 #pragma once
 
 #include <string>
@@ -12,5 +13,13 @@ using LeadBytePredicate = bool (*)(unsigned char);
 // The path up to and including its last "\" or ":"; the trailing byte of a
 // two-byte character is no separator. Empty when there is no separator.
 std::string FolderOfPath(std::string_view path, LeadBytePredicate is_lead_byte);
+
+// The same for a wide path, where every "\" is a separator.
+std::wstring FolderOfPath(std::wstring_view path);
+
+// A full path in the form that the system takes without a length limit
+// and without reinterpreting it: "C:\x" becomes "\\?\C:\x", "\\server\share"
+// becomes "\\?\UNC\server\share"; a path in that form already is kept.
+std::wstring LongPathOf(std::wstring_view full_path);
 
 }  // namespace win

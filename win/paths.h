@@ -1,5 +1,7 @@
-// Paths the system gives the program about itself.
+// Paths the system gives the program about itself and about open files.
 #pragma once
+
+#include <windows.h>
 
 #include <optional>
 #include <string>
@@ -10,6 +12,10 @@ namespace win {
 // bytes; nothing when the path is longer and would come back cut off.
 std::optional<std::string> ModulePath();
 
+// The same through GetModuleFileNameW, into a buffer as long as any path
+// can be; nothing when even that comes back full.
+std::optional<std::wstring> ModulePathW();
+
 // The system's temporary folder (GetTempPathA into 261 bytes) with a
 // trailing backslash; a lone backslash when the system gives none.
 std::string TempDir();
@@ -17,5 +23,24 @@ std::string TempDir();
 // The short (8.3) form of a path, as GetShortPathNameA gives it into 260
 // bytes; empty when it fails or would not fit.
 std::string ShortPath(const std::string& path);
+
+// The system folder (GetSystemDirectoryA) with a trailing backslash.
+std::optional<std::string> SystemFolder();
+
+// A path made full ("." and ".." resolved, GetFullPathNameW) in its long
+// form ("\\?\..."), which lifts the length limit.
+std::optional<std::wstring> FullLongPath(const std::wstring& path);
+
+// Where the system says an open file or folder is: links, short names and
+// drive aliases resolved ("\\?\C:\..." or "\\?\UNC\...").
+std::optional<std::wstring> FinalPathOf(HANDLE file);
+
+// Which volume an open file or folder is on and its path there, from the
+// volume's root ("\\dir\\file"), links resolved; at any length.
+struct VolumePath {
+    DWORD volume_serial = 0;
+    std::wstring path;
+};
+std::optional<VolumePath> VolumePathOf(HANDLE file);
 
 }  // namespace win

@@ -44,3 +44,44 @@ TEST(FolderOfPath, TreatsEveryBackslashAsSeparatorWithoutLeadBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FolderOfPath, CutsAWidePathAfterItsLastSeparator) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {
+        {L"C:\\Apps\\\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac\\Uninstall.exe",
+         L"C:\\Apps\\\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac\\"},
+        {L"\\\\?\\C:\\x\\Uninstall.exe", L"\\\\?\\C:\\x\\"},
+        {L"C:Uninstall.exe", L"C:"},
+        {L"Uninstall.exe", L""},
+        {L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(win::FolderOfPath(std::wstring_view(c.path)), c.folder);
+    }
+}
+
+TEST(LongPathOf, PrefixesDriveAndSharePathsOnce) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* long_path;
+    };
+    const Case cases[] = {
+        {L"C:\\Apps\\x", L"\\\\?\\C:\\Apps\\x"},
+        {L"\\\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+        {L"\\\\?\\C:\\Apps\\x", L"\\\\?\\C:\\Apps\\x"},
+        {L"\\\\?\\UNC\\server\\share", L"\\\\?\\UNC\\server\\share"},
+        {L"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(win::LongPathOf(c.path), c.long_path);
+    }
+}
+
+}  // namespace

@@ -185,6 +185,20 @@ ProgramRun::ProgramRun(const std::string& exe, const std::string& current_folder
     }
 }
 
+ProgramRun::ProgramRun(const std::wstring& exe) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION pi{};
+    std::wstring command = L"\"" + exe + L"\"";
+    const std::wstring folder = exe.substr(0, exe.rfind(L'\\') + 1);
+    if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.c_str(), &startup, &pi)) {
+        process_.reset(pi.hProcess);
+        CloseHandle(pi.hThread);
+        id_ = pi.dwProcessId;
+    }
+}
+
 ProgramRun::~ProgramRun() {
     if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
         TerminateProcess(process_.get(), 99);

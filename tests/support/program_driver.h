@@ -60,6 +60,8 @@ public:
     // Starts an executable; its current folder is the given one, or the
     // executable's own when empty, as when a user starts it.
     explicit ProgramRun(const std::string& exe, const std::string& current_folder = "");
+    // The same for a path that no code page holds, in its own folder.
+    explicit ProgramRun(const std::wstring& exe);
     ~ProgramRun();  // ends a program that is still running
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "win/handles.h"
+#include "win/path_text.h"
 
 namespace test_support {
 
@@ -67,27 +68,88 @@ bool FolderExists(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA entry;
-    win::UniqueFind find(FindFirstFileA((path + "\\*").c_str(), &entry));
+namespace {
+
+// Through the real names: an ANSI listing gives look-alike names in forms
+// such as "..\" that would lead out of the tree.
+void RemoveTreeW(const std::wstring& path) {
+    WIN32_FIND_DATAW entry;
+    win::UniqueFind find(FindFirstFileW((path + L"\\*").c_str(), &entry));
     if (find) {
         do {
-            std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string child = path + "\\" + name;
-            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-                RemoveTree(child);
-            } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                continue;  // a link: the test that made it removes it
-            } else {
-                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child.c_str());
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring child = path + L"\\" + name;
+            const DWORD attributes = entry.dwFileAttributes;
+            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(child.c_str());
+                continue;  // a folder link: the test that made it removes it
             }
-        } while (FindNextFileA(find.get(), &entry));
+            if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTreeW(child);
+            } else {
+                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(child.c_str());
+            }
+        } while (FindNextFileW(find.get(), &entry));
     }
     find.reset();
-    RemoveDirectoryA(path.c_str());
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_DIRECTORY);
+    RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+void RemoveTree(const std::string& path) {
+    RemoveTree(Wide(path));
+}
+
+void RemoveTree(const std::wstring& path) {
+    RemoveTreeW(win::LongPathOf(path));
+}
+
+std::wstring Wide(const std::string& text) {
+    const int size =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0) {
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            size);
+    }
+    return wide;
+}
+
+void MakeFolders(const std::wstring& path) {
+    const std::wstring long_path = win::LongPathOf(path);
+    for (size_t i = 7; i <= long_path.size(); ++i) {  // after "\\?\C:\"
+        if (i == long_path.size() || long_path[i] == L'\\')
+            CreateDirectoryW(long_path.substr(0, i).c_str(), nullptr);
+    }
+}
+
+void WriteFileBytes(const std::wstring& path, std::string_view bytes) {
+    win::UniqueFile file(CreateFileW(win::LongPathOf(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (file)
+        WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    win::UniqueFile file(CreateFileW(win::LongPathOf(path).c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                     nullptr));
+    std::string bytes;
+    if (!file) return bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(win::LongPathOf(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void CopyFileTo(const std::string& from, const std::string& to) {

@@ -40,6 +40,17 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 // Removes a folder and its contents; links are removed, never followed.
 void RemoveTree(const std::string& path);
+void RemoveTree(const std::wstring& path);
+
+// Text of the ANSI code page in the wide form.
+std::wstring Wide(const std::string& text);
+
+// Wide forms for names that no code page holds and for paths of any
+// length (full paths; they go through "\\?\").
+void MakeFolders(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, std::string_view bytes);
+std::string ReadFileBytes(const std::wstring& path);
+bool Exists(const std::wstring& path);
 void CopyFileTo(const std::string& from, const std::string& to);
 
 void SetRegString(HKEY root, const std::string& key, const std::string& name,

@@ -88,19 +88,14 @@ std::string Upper(std::string s) {
     return s;
 }
 
-std::string ShortPathOf(const std::string& path) {
-    char buffer[MAX_PATH] = {};
-    DWORD n = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? std::string(buffer, n) : std::string();
-}
-
-// The environment variable that tells the stand-in registration tool where
-// to record, for one scope; the program and its children inherit it.
+// The environment variable that tells the test COM server where to record
+// its name when it is unregistered, for one scope; the program and the
+// system's registration tool inherit it.
 struct RecordingTo {
     explicit RecordingTo(const std::string& path) {
-        SetEnvironmentVariableA("REGSVR32_RECORD", path.c_str());
+        SetEnvironmentVariableA("COM_SERVER_RECORD", path.c_str());
     }
-    ~RecordingTo() { SetEnvironmentVariableA("REGSVR32_RECORD", nullptr); }
+    ~RecordingTo() { SetEnvironmentVariableA("COM_SERVER_RECORD", nullptr); }
     RecordingTo(const RecordingTo&) = delete;
     RecordingTo& operator=(const RecordingTo&) = delete;
 };
@@ -127,8 +122,6 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
     Installation inst("checker-dry-run");
     const std::string& folder = inst.Folder();
     const std::string elsewhere = inst.Scratch() / "elsewhere\\";
-    // The stand-in registration tool is found in the program's folder first.
-    CopyFileTo(PathFromEnvironment("TEST_REGSVR32"), folder + "regsvr32.exe");
     const std::string record = inst.Scratch() / "record.txt";
     RecordingTo recording(record);
 
@@ -140,6 +133,8 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
     MakeFolders(folder + "help");
     MakeFolders(elsewhere);
     for (const std::string& file : files) WriteFileBytes(file, "x");
+    // A real server, which the system's tool unregisters.
+    CopyFileTo(PathFromEnvironment("TEST_COM_SERVER"), folder + "preview.ocx");
     const RegValue values[] = {
         {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "LastFile"},
         {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "Short"},
@@ -184,7 +179,7 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
     for (const Step& s : plan) {
         if (s.step == "file" || s.step == "shortcut") deleted.insert(Upper(s.target));
         if (s.step == "file" && s.action == "unregister, then delete") {
-            unregistered.insert(ShortPathOf(s.target));
+            unregistered.insert(s.target.substr(s.target.rfind('\\') + 1));
         }
         if (s.step == "registry value") registry.insert(s.target);
         if (s.step == "uninstall entry") entry = s.target;
@@ -203,7 +198,7 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
     ProgramRun run(inst.Exe());
     HWND main = run.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
-    run.Click(ChildAt(main, 280, 328)->handle);
+    run.Click(UninstallButtonOf(main));
     auto box = run.WaitForMessageBox(30000);
     ASSERT_TRUE(box.has_value());
     run.AnswerMessageBox(*box);
@@ -226,12 +221,11 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
     EXPECT_EQ(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry),
               entry != std::string("HKEY_LOCAL_MACHINE\\") + kEntry);
 
-    // The registration tool ran once for each file the plan unregisters.
+    // Each file the plan unregisters was unregistered once.
     std::multiset<std::string> recorded;
     const std::string runs = ReadFileBytes(record);
-    for (size_t pos = 0; (pos = runs.find("/u /s \"", pos)) != std::string::npos;) {
-        pos += 7;
-        recorded.insert(runs.substr(pos, runs.find('"', pos) - pos));
+    for (size_t pos = 0, end; (end = runs.find('\n', pos)) != std::string::npos; pos = end + 1) {
+        recorded.insert(runs.substr(pos, end - pos));
     }
     EXPECT_EQ(recorded, std::multiset<std::string>(unregistered.begin(), unregistered.end()))
         << runs;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "finish/batch_text.h"
-#include "win/lead_byte.h"
 #include "support/installation.h"
 #include "support/program_driver.h"
 
@@ -112,10 +111,7 @@ TEST(Finishing, RemovesTheWholeInstallationAndItself) {
     EXPECT_FALSE(FolderExists(inst.Folder() + "plugins"));
     EXPECT_FALSE(FileExists(inst.Folder() + "settings.dat"));
     EXPECT_TRUE(FileExists(inst.Exe()));
-    char short_path[MAX_PATH] = {};
-    GetShortPathNameA(inst.Exe().c_str(), short_path, MAX_PATH);
-    EXPECT_EQ(ReadFileBytes(TempBatch()),
-              finish::SelfDeleteBatchText(short_path, true, win::IsLeadByte));
+    EXPECT_EQ(ReadFileBytes(TempBatch()), finish::SelfDeleteBatchText(true));
 
     run.AnswerMessageBox(*box);
     EXPECT_EQ(run.WaitForExit(), 0u);

@@ -152,10 +152,6 @@ struct RegItem {
     std::string name;
 };
 
-std::wstring Wide(const std::string& ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 // Through the wide calls: under Wine the ANSI ones refuse key paths longer
 // than 260 characters, which the tests make on purpose.
 void CreateRegItem(const RegItem& item) {
@@ -229,6 +225,9 @@ TEST(Guard, NeverSweepsARootOrAWellKnownFolder) {
         {"drive root", "C:\\"},
         {"user profile", KnownFolder(CSIDL_PROFILE)},
         {"desktop", KnownFolder(CSIDL_DESKTOPDIRECTORY)},
+        // Aliases made on the Unix side (tests/make_links.sh).
+        {"link to the common program files", "C:\\uninstaller-links\\alias-common\\"},
+        {"link to the drive root", "C:\\uninstaller-links\\alias-drive\\"},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.label + " "s + place.folder);

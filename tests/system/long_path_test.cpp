@@ -1,7 +1,7 @@
-// An executable whose path is longer than the program's 261-byte buffer:
-// the path comes back cut off, and a cut path may name a parent folder of
-// the installation. The program then takes no folder at all: it reads no
-// description, sweeps nothing and leaves its own file alone.
+// An executable whose path is longer than 260 bytes: the program takes its
+// folder from the Unicode path, which is whole, so it reads its own
+// description (not a parent's), sweeps its own folder and the batch file
+// removes it; every parent keeps its description and its bystander.
 // tests/long_path.sh starts the program there and then runs this test.
 #include <windows.h>
 
@@ -24,7 +24,7 @@ bool ExistsLong(std::string path) {
     return GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-TEST(LongPath, CutOffModulePathNamesNoFolder) {
+TEST(LongPath, TheWholePathNamesTheFolder) {
     const char* folder_env = std::getenv("LONG_PATH_FOLDER");
     if (!folder_env) GTEST_SKIP() << "run by tests/long_path.sh";
     const std::string folder = std::string(folder_env) + "/";
@@ -41,7 +41,7 @@ TEST(LongPath, CutOffModulePathNamesNoFolder) {
         OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     ASSERT_TRUE(process);
 
-    EXPECT_EQ(TextOf(main), "");  // no description was read, not even a parent's
+    EXPECT_EQ(TextOf(main), "Right folder");  // its own description, not a parent's
     PostMessageA(UninstallButtonOf(main), BM_CLICK, 0, 0);
     HWND box = nullptr;
     ASSERT_TRUE(
@@ -51,16 +51,16 @@ TEST(LongPath, CutOffModulePathNamesNoFolder) {
     DWORD code = 99;
     GetExitCodeProcess(process.get(), &code);
     EXPECT_EQ(code, 0u);
-    Sleep(3000);  // time for a batch file to have done harm, had it been given a path
+    EXPECT_TRUE(WaitUntil([&] { return !ExistsLong(folder); }, 20000));
+    EXPECT_FALSE(ExistsLong(folder + "data/installed.txt"));
 
     // Every folder on the way keeps its description and its bystander.
-    for (size_t end = folder.find('/', 3); end != std::string::npos;
+    for (size_t end = folder.find('/', 3); end != std::string::npos && end + 1 < folder.size();
          end = folder.find('/', end + 1)) {
         const std::string each = folder.substr(0, end + 1);
         EXPECT_TRUE(ExistsLong(each + "bystander.txt")) << each;
         EXPECT_TRUE(ExistsLong(each + "Uninstall.ini")) << each;
     }
-    EXPECT_TRUE(ExistsLong(folder + "Uninstall.exe"));
 }
 
 }  // namespace

@@ -53,12 +53,6 @@ void RegisterServer(const std::string& path) {
     RunAndWait(std::string(system) + "\\regsvr32.exe /s \"" + path + "\"");
 }
 
-std::string ShortPathOf(const std::string& path) {
-    char buffer[MAX_PATH] = {};
-    DWORD n = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
-    return n > 0 && n < MAX_PATH ? std::string(buffer, n) : std::string();
-}
-
 // One entry of a numbered list, with its "dllocx" flag when given.
 std::string Entry(int n, const std::string& path, const char* flag = nullptr) {
     std::string text = std::to_string(n) + "=" + path + "\r\n";
@@ -239,16 +233,17 @@ TEST_F(Removal, CountsDecideHowManyEntriesAreRemoved) {
 // an application name, in one run.
 TEST_F(Removal, EntriesThatFailOrNameNothingLeaveTheRestToRun) {
     Installation inst("removal-entries");
-    // The registration tool is searched for in the program's folder first.
-    CopyFileTo(PathFromEnvironment("TEST_REGSVR32"), inst.Folder() + "regsvr32.exe");
+    // The system's tool unregisters the flagged servers; each copy of the
+    // test server records its own name when it is unregistered.
     const std::string record = inst.Scratch() / "record.txt";
-    ScopedVariable recording("REGSVR32_RECORD", record);
+    ScopedVariable recording("COM_SERVER_RECORD", record);
     const char* kFiles[] = {"word.dll", "five.dll", "twice.txt", "readonly.txt", "last.txt"};
     for (const char* name : kFiles) inst.WriteFile(name);
     const std::string readonly = inst.Folder() + "readonly.txt";
     SetFileAttributesA(readonly.c_str(), FILE_ATTRIBUTE_READONLY);
-    const std::string five_short = ShortPathOf(inst.Folder() + "five.dll");
-    ASSERT_FALSE(five_short.empty());
+    for (const char* server : {"word.dll", "five.dll"}) {
+        CopyFileTo(PathFromEnvironment("TEST_COM_SERVER"), inst.Folder() + server);
+    }
 
     const std::string key = kValues + std::string("\\Entries");
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
@@ -281,17 +276,13 @@ TEST_F(Removal, EntriesThatFailOrNameNothingLeaveTheRestToRun) {
     ASSERT_NE(main, nullptr) << "the removal did not run to the animation";
     CloseDuringAnimation(run, main, inst);
 
-    // A word is no flag; 5 is. A file already gone still starts the tool,
-    // with an empty path; it is shown without being activated.
-    EXPECT_EQ(ReadFileBytes(record), "regsvr32.exe /u /s \"" + five_short +
-                                         "\"|flags=1|show=4\n"
-                                         "regsvr32.exe /u /s \"\"|flags=1|show=4\n");
+    // A word is no flag; 5 is. A file already gone has nothing to unregister.
+    EXPECT_EQ(ReadFileBytes(record), "five.dll\n");
     EXPECT_FALSE(FileExists(f + "word.dll"));
     EXPECT_FALSE(FileExists(f + "five.dll"));
     EXPECT_FALSE(FileExists(f + "twice.txt"));
     EXPECT_TRUE(FileExists(readonly));  // no attribute is changed to delete it
     EXPECT_FALSE(FileExists(f + "last.txt"));
-    EXPECT_TRUE(FileExists(f + "regsvr32.exe"));
 
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, key, "Mixed"));
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, key, "Mixed"));
@@ -314,12 +305,12 @@ TEST_F(Removal, EntriesThatFailOrNameNothingLeaveTheRestToRun) {
 // to end, and the program then ends without the finishing sequence.
 TEST_F(Removal, CloseDuringTheRemovalTakesEffectAfterItsEnd) {
     Installation inst("removal-close");
-    CopyFileTo(PathFromEnvironment("TEST_REGSVR32"), inst.Folder() + "regsvr32.exe");
     const std::string record = inst.Scratch() / "record.txt";
-    ScopedVariable recording("REGSVR32_RECORD", record);
-    ScopedVariable sleeping("REGSVR32_SLEEP_MS", "3000");
+    ScopedVariable recording("COM_SERVER_RECORD", record);
+    ScopedVariable sleeping("COM_SERVER_SLEEP_MS", "3000");
     const std::string& f = inst.Folder();
-    for (const char* name : {"server.ocx", "after1.txt", "after2.txt", "unlisted.txt"}) {
+    CopyFileTo(PathFromEnvironment("TEST_COM_SERVER"), f + "server.ocx");
+    for (const char* name : {"after1.txt", "after2.txt", "unlisted.txt"}) {
         inst.WriteFile(name);
     }
     const std::string shortcut = inst.Scratch() / "Sample Viewer.lnk";
@@ -339,7 +330,7 @@ TEST_F(Removal, CloseDuringTheRemovalTakesEffectAfterItsEnd) {
     auto uninstall = ChildAt(main, 280, 328);
     ASSERT_TRUE(uninstall.has_value());
     run.Click(uninstall->handle);
-    // The tool has started and sleeps: the removal is under way.
+    // The server is being unregistered and sleeps: the removal is under way.
     ASSERT_TRUE(WaitUntil([&] { return !ReadFileBytes(record).empty(); }));
     PostMessageA(main, WM_CLOSE, 0, 0);
 

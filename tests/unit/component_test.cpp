@@ -21,20 +21,33 @@ using namespace test_support;
 
 const char kClassKey[] = "CLSID\\{6F1B2E4A-3C5D-4E7F-8A9B-0C1D2E3F4A5B}";
 
-TEST(UnregisterCommandLine, PutsThePathInQuotationMarks) {
-    EXPECT_EQ(removal::UnregisterCommandLine("C:\\PROGRA~1\\SAMPLE~1\\preview.ocx"),
-              "regsvr32.exe /u /s \"C:\\PROGRA~1\\SAMPLE~1\\preview.ocx\"");
-    EXPECT_EQ(removal::UnregisterCommandLine(""), "regsvr32.exe /u /s \"\"");
-}
-
-std::string FolderOf(const std::string& path) {
-    return path.substr(0, path.rfind('\\') + 1);
+TEST(UnregisterCommandLine, QuotesTheToolAndThePath) {
+    struct Case {
+        const char* tool;
+        const char* short_path;
+        const char* command_line;
+    };
+    const Case cases[] = {
+        {"C:\\windows\\system32\\regsvr32.exe", "C:\\PROGRA~1\\SAMPLE~1\\preview.ocx",
+         "\"C:\\windows\\system32\\regsvr32.exe\" /u /s \"C:\\PROGRA~1\\SAMPLE~1\\preview.ocx\""},
+        {"C:\\Win Dir\\system32\\regsvr32.exe", "",
+         "\"C:\\Win Dir\\system32\\regsvr32.exe\" /u /s \"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command_line);
+        EXPECT_EQ(removal::UnregisterCommandLine(c.tool, c.short_path), c.command_line);
+    }
 }
 
 std::string SystemFolder() {
     char folder[MAX_PATH] = {};
     GetSystemDirectoryA(folder, MAX_PATH);
     return std::string(folder) + "\\";
+}
+
+TEST(RegistrationTool, IsTheOneInTheSystemFolder) {
+    EXPECT_EQ(removal::RegistrationTool(), SystemFolder() + "regsvr32.exe");
+    EXPECT_TRUE(FileExists(removal::RegistrationTool()));
 }
 
 // The ids of this process's children that are still running.
@@ -52,77 +65,42 @@ std::vector<DWORD> RunningChildren() {
     return children;
 }
 
-// The recording stand-in for the registration tool, copied as
-// regsvr32.exe into a scratch folder that is made the current one, where
-// the standard search finds it before the system's tool. Its record is
-// kept beside it. The current folder and environment are restored after.
-class RecordedUnregistration : public ::testing::Test {
+// The recording stand-in for a tool, started by its full path. Its record
+// is kept in a scratch folder.
+class RecordedRun : public ::testing::Test {
 protected:
-    RecordedUnregistration() : scratch_("component-recorded"), record_(scratch_ / "record.txt") {}
+    RecordedRun() : scratch_("component-recorded"), record_(scratch_ / "record.txt") {}
 
     void SetUp() override {
-        const std::string recorder = PathFromEnvironment("TEST_REGSVR32");
-        ASSERT_FALSE(recorder.empty()) << "TEST_REGSVR32 is not set";
-        CopyFileTo(recorder, scratch_ / "regsvr32.exe");
-        char current[MAX_PATH] = {};
-        GetCurrentDirectoryA(MAX_PATH, current);
-        previous_folder_ = current;
-        ASSERT_TRUE(SetCurrentDirectoryA(scratch_.Path().c_str()));
-        char found[MAX_PATH] = {};
-        SearchPathA(nullptr, "regsvr32.exe", nullptr, MAX_PATH, found, nullptr);
-        ASSERT_EQ(lstrcmpiA(found, (scratch_ / "regsvr32.exe").c_str()), 0)
-            << "the standard search finds " << found;
+        recorder_ = PathFromEnvironment("TEST_REGSVR32");
+        ASSERT_FALSE(recorder_.empty()) << "TEST_REGSVR32 is not set";
         SetEnvironmentVariableA("REGSVR32_RECORD", record_.c_str());
     }
 
     void TearDown() override {
         SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);
         SetEnvironmentVariableA("REGSVR32_SLEEP_MS", nullptr);
-        SetCurrentDirectoryA(previous_folder_.c_str());
     }
 
     std::string Record() const { return ReadFileBytes(record_); }
 
     ScratchFolder scratch_;
     std::string record_;
-    std::string previous_folder_;
+    std::string recorder_;
 };
 
-TEST_F(RecordedUnregistration, ToolGetsTheShortPathOfALongPathWithBlanks) {
-    const std::string folder = scratch_ / "My Components\\Sub Folder\\";
-    MakeFolders(folder);
-    const std::string path = folder + "Preview Control.ocx";
-    WriteFileBytes(path, "x");
-    char short_path[MAX_PATH] = {};
-    ASSERT_GT(GetShortPathNameA(path.c_str(), short_path, MAX_PATH), 0u);
-    ASSERT_EQ(std::string(short_path).find(' '), std::string::npos) << short_path;
-
-    removal::UnregisterComponent(path);
-
-    // One run, the path quoted, shown without activation (STARTF_USESHOWWINDOW,
-    // SW_SHOWNOACTIVATE).
-    EXPECT_EQ(Record(), "regsvr32.exe /u /s \"" + std::string(short_path) + "\"|flags=1|show=4\n");
-}
-
-TEST_F(RecordedUnregistration, MissingFileStillStartsTheToolWithAnEmptyPath) {
-    removal::UnregisterComponent(scratch_ / "gone.ocx");
-    removal::UnregisterComponent("");
-
-    EXPECT_EQ(Record(),
-              "regsvr32.exe /u /s \"\"|flags=1|show=4\n"
-              "regsvr32.exe /u /s \"\"|flags=1|show=4\n");
-}
-
-TEST_F(RecordedUnregistration, RunAndWaitReturnsOnlyAfterTheToolHasEnded) {
+TEST_F(RecordedRun, RunAndWaitShowsWithoutActivatingAndReturnsAfterTheEnd) {
     SetEnvironmentVariableA("REGSVR32_SLEEP_MS", "1500");
+    const std::string command = "\"" + recorder_ + "\" /u /s x.ocx";
 
-    removal::RunAndWait("regsvr32.exe /u /s x.ocx");
+    removal::RunAndWait(command);
 
-    EXPECT_EQ(Record(), "regsvr32.exe /u /s x.ocx|flags=1|show=4\n");
+    // Shown without activation: STARTF_USESHOWWINDOW, SW_SHOWNOACTIVATE.
+    EXPECT_EQ(Record(), command + "|flags=1|show=4\n");
     EXPECT_TRUE(RunningChildren().empty()) << "the tool still runs after the return";
 }
 
-TEST_F(RecordedUnregistration, RunAndWaitReturnsWhenTheCommandCannotStart) {
+TEST_F(RecordedRun, RunAndWaitReturnsWhenTheCommandCannotStart) {
     removal::RunAndWait("");
     removal::RunAndWait("C:\\uninstaller-tests\\no such folder\\missing.exe /u");
     removal::RunAndWait("\"");
@@ -137,27 +115,37 @@ protected:
     void TearDown() override { DeleteRegTree(HKEY_CLASSES_ROOT, kClassKey); }
 };
 
-TEST_F(RealUnregistration, RemovesTheRegistrationOfARealServer) {
+// The system's own tool unregisters the server, wherever the current
+// folder is: a tool of that name planted there, where the standard search
+// would look first, never runs.
+TEST_F(RealUnregistration, SystemToolRemovesTheRegistrationAndAPlantedOneNeverRuns) {
     const std::string server = PathFromEnvironment("TEST_COM_SERVER");
     ASSERT_FALSE(server.empty()) << "TEST_COM_SERVER is not set";
-    // The tool is found by the standard search, the test program's own
-    // folder first: a stand-in placed there would be run instead.
-    char found[MAX_PATH] = {};
-    SearchPathA(nullptr, "regsvr32.exe", nullptr, MAX_PATH, found, nullptr);
-    ASSERT_EQ(lstrcmpiA(FolderOf(found).c_str(), SystemFolder().c_str()), 0)
-        << "regsvr32.exe is found at " << found << " before the system's own";
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, current);
     for (const char* folder : {"Components", "My Components\\Sub Folder"}) {
         SCOPED_TRACE(folder);
         ScratchFolder scratch("component-real");
         const std::string path = scratch / folder + "\\preview.ocx";
         MakeFolders(scratch / folder);
         CopyFileTo(server, path);
+        CopyFileTo(PathFromEnvironment("TEST_REGSVR32"), scratch / folder + "\\regsvr32.exe");
+        ASSERT_TRUE(SetCurrentDirectoryA((scratch / folder).c_str()));
+        const std::string planted_record = scratch / "planted.txt";
+        const std::string server_record = scratch / "server.txt";
+        SetEnvironmentVariableA("REGSVR32_RECORD", planted_record.c_str());
+        SetEnvironmentVariableA("COM_SERVER_RECORD", server_record.c_str());
         ASSERT_TRUE(test_support::RunAndWait(SystemFolder() + "regsvr32.exe /s \"" + path + "\""));
         ASSERT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey + std::string("\\InprocServer32")));
 
         removal::UnregisterComponent(path);
 
+        SetCurrentDirectoryA(current);
+        SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);
+        SetEnvironmentVariableA("COM_SERVER_RECORD", nullptr);
         EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey));
+        EXPECT_EQ(ReadFileBytes(server_record), "preview.ocx\n");
+        EXPECT_FALSE(FileExists(planted_record)) << "the planted tool ran";
         EXPECT_TRUE(FileExists(path));  // unregistering deletes nothing
     }
 }

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "support/scratch.h"
+#include "win/handles.h"
 
 namespace {
 
 using description::IniReader;
 using test_support::ScratchFolder;
+using test_support::Wide;
 using test_support::WriteFileBytes;
 
 const char kDescription[] =
@@ -32,7 +34,7 @@ protected:
 
 TEST_F(IniReaderTest, ReadsValuesOfARealFile) {
     WriteFileBytes(path_, kDescription);
-    IniReader reader(path_);
+    IniReader reader(Wide(path_));
     reader.SetSection("uninstall12");
     EXPECT_EQ(reader.ReadString("appname", ""), "Sample Viewer 1.5");
     EXPECT_EQ(reader.ReadInteger("regcount", 0), 2);
@@ -43,7 +45,7 @@ TEST_F(IniReaderTest, ReadsValuesOfARealFile) {
 
 TEST_F(IniReaderTest, ReadsFlagsAsNonZeroNumbers) {
     WriteFileBytes(path_, kDescription);
-    IniReader reader(path_);
+    IniReader reader(Wide(path_));
     reader.SetSection("oth");
     struct Case {
         const char* key;
@@ -80,7 +82,7 @@ TEST_F(IniReaderTest, GivesTheDefaultsForWhatIsMissing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        IniReader reader(c.path);
+        IniReader reader(Wide(c.path));
         reader.SetSection(c.section);
         EXPECT_EQ(reader.ReadString(c.key, "default"), "default");
         EXPECT_EQ(reader.ReadInteger(c.key, 42), 42);
@@ -93,7 +95,7 @@ TEST_F(IniReaderTest, CutsLongValuesAfter2047Bytes) {
     const std::string exact(2047, 'e');
     const std::string longer = std::string(2047, 'l') + "cut";
     WriteFileBytes(path_, "[s]\r\nexact=" + exact + "\r\nlonger=" + longer + "\r\n");
-    IniReader reader(path_);
+    IniReader reader(Wide(path_));
     reader.SetSection("s");
     EXPECT_EQ(reader.ReadString("exact", ""), exact);
     EXPECT_EQ(reader.ReadString("longer", ""), std::string(2047, 'l'));
@@ -118,14 +120,14 @@ TEST_F(IniReaderTest, ReadsUnicodeFilesWithByteOrderMarkAsAnsiText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(path_, c.bytes);
-        IniReader reader(path_);
+        IniReader reader(Wide(path_));
         reader.SetSection("uninstall12");
         EXPECT_EQ(reader.ReadString("appname", ""), "Caf\xe9 Viewer");
     }
 }
 
 TEST_F(IniReaderTest, SeesTheFileAsItIsAtEachRead) {
-    IniReader reader(path_);
+    IniReader reader(Wide(path_));
     reader.SetSection("uninstall12");
     EXPECT_EQ(reader.ReadString("appname", "none"), "none");
 
@@ -139,6 +141,53 @@ TEST_F(IniReaderTest, SeesTheFileAsItIsAtEachRead) {
     ASSERT_TRUE(DeleteFileA(path_.c_str()));
     EXPECT_EQ(reader.ReadString("appname", "none"), "none");
     EXPECT_EQ(reader.ReadInteger("regcount", 0), 0);
+}
+
+// A description that is there but cannot be read whole counts as missing
+// for the sweep: the reader tells it apart from one that was read.
+TEST_F(IniReaderTest, TellsWhetherTheFileWasReadInFull) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool held_without_sharing;
+        bool read_in_full;
+    };
+    const std::string over_limit = "oversized";  // grown to the limit below
+    const Case cases[] = {
+        {"readable", kDescription, false, true},
+        {"empty", "", false, true},
+        {"open elsewhere without sharing", kDescription, true, false},
+        {"over the size limit", over_limit, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(path_, c.bytes);
+        if (c.bytes == over_limit) {
+            win::UniqueFile grow(
+                CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            LARGE_INTEGER size{};
+            size.QuadPart = description::kMaxDescriptionBytes + 1LL;
+            ASSERT_TRUE(SetFilePointerEx(grow.get(), size, nullptr, FILE_BEGIN));
+            ASSERT_TRUE(SetEndOfFile(grow.get()));
+        }
+        win::UniqueFile held;
+        if (c.held_without_sharing) {
+            held.reset(
+                CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+        }
+        IniReader reader(Wide(path_));
+        reader.SetSection("uninstall12");
+        const std::string name = reader.ReadString("appname", "");
+        EXPECT_EQ(reader.ReadInFull(), c.read_in_full);
+        if (!c.read_in_full) {
+            EXPECT_EQ(name, "");  // as if missing
+        }
+    }
+    DeleteFileA(path_.c_str());
+    IniReader missing(Wide(path_));
+    missing.ReadString("appname", "");
+    EXPECT_FALSE(missing.ReadInFull());
 }
 
 }  // namespace
