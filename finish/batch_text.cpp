@@ -21,6 +21,9 @@ std::string SelfDeleteBatchText(bool remove_folder) {
     const std::string more = "if exist " + exe + " if %tries% gtr 0 ";
     std::string text;
     text += "@echo off\r\n";
+    // A "!" in a path must stay a "!" where the system turns on delayed
+    // expansion for every batch file.
+    text += "setlocal DisableDelayedExpansion\r\n";
     text += "set tries=" + std::to_string(kDeleteTries) + "\r\n";
     text += ":uninst\r\n";
     text += "del " + exe + "\r\n";

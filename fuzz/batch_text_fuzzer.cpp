@@ -15,7 +15,7 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-// Nine lines, each ended by CR LF, the last deleting the batch file; the
+// Ten lines, each ended by CR LF, the last deleting the batch file; the
 // paths appear only as the two variables.
 void CheckText(bool remove_folder) {
     const std::string text = finish::SelfDeleteBatchText(remove_folder);
@@ -25,7 +25,7 @@ void CheckText(bool remove_folder) {
         Check(end != std::string::npos);
         at = end + 2;
     }
-    Check(lines == 9);
+    Check(lines == 10);
     Check(text.compare(text.size() - 15, 15, "del delme.bat\r\n") == 0);
     Check(text.find(finish::kExeVariable) != std::string::npos);
     Check((text.find(finish::kFolderVariable) != std::string::npos) == remove_folder);

@@ -13,6 +13,7 @@ using finish::SelfDeleteBatchText;
 TEST(SelfDeleteBatchText, NamesThePathsByVariableAndBoundsTheRetries) {
     EXPECT_EQ(SelfDeleteBatchText(true),
               "@echo off\r\n"
+              "setlocal DisableDelayedExpansion\r\n"
               "set tries=60\r\n"
               ":uninst\r\n"
               "del \"%UninstallerExe%\"\r\n"
