@@ -26,6 +26,10 @@ void Panel::Paint(HDC dc) {
 }
 
 void Panel::PaintComposed() {
+    // The whole area is composed and copied, whatever part of it was due;
+    // so the controls in it are up to date afterwards, and what they still
+    // had pending is dropped, or it would have the area composed again.
+    InvalidateRect(Handle(), nullptr, FALSE);
     PAINTSTRUCT ps;
     HDC screen = BeginPaint(Handle(), &ps);
     RECT client{};
@@ -41,6 +45,7 @@ void Panel::PaintComposed() {
         }
     }
     EndPaint(Handle(), &ps);
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
 }
 
 }  // namespace controls

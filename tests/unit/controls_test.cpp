@@ -181,6 +181,43 @@ TEST(ProgressBar, RunsFromZeroToOneHundred) {
     EXPECT_EQ(bar.Position(), 100);
 }
 
+TEST(Panel, ComposesItsAreaOnceForEachChange) {
+    Form form(0, 0, 400, 200);
+    Panel& area = form.Add<Panel>(0, 0, 400, 150, /*composes_area=*/true);
+    Panel& content = area.Add<Panel>(0, 0, 400, 150);
+    Label& label = content.Add<Label>(Label::Kind::SingleLineAutoSize, 10, 10, 0, 0, "Label");
+    ProgressBar& bar = content.Add<ProgressBar>(10, 40, 300, 17);
+    int compositions = 0;
+    area.OnPaint = [&compositions](Panel&, HDC) { ++compositions; };
+    ShowWindow(form.Handle(), SW_SHOW);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(compositions, 1) << "when shown";
+
+    // Each change has the whole area composed again, and only once, however
+    // many of its controls it marked for repainting.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"new position", [&bar] { bar.SetPosition(50); }},
+        {"same position", [&bar] { bar.SetPosition(50); }},
+        {"new text", [&label] { label.SetText("A longer text"); }},
+        {"text and position",
+         [&label, &bar] {
+             label.SetText("Text");
+             bar.SetPosition(60);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        compositions = 0;
+        c.change();
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(compositions, 1);
+    }
+}
+
 TEST(PushButton, ShowsTheHandCursorAndReportsClicks) {
     Form form(0, 0, 400, 200);
     controls::PushButton& button = form.Add<controls::PushButton>(10, 10, 72, 25);
