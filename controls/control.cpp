@@ -1,7 +1,5 @@
 #include "controls/control.h"
 
-#include <commctrl.h>
-
 namespace controls {
 
 Control::~Control() {
@@ -13,7 +11,10 @@ void Control::DestroyControls() {
     if (window_) {
         // Detach first: the messages DestroyWindow sends must not reach a
         // half-destroyed object.
-        RemoveWindowSubclass(window_, SubclassProc, 0);
+        if (system_procedure_) {
+            SetWindowLongPtrW(window_, GWLP_WNDPROC,
+                              reinterpret_cast<LONG_PTR>(std::exchange(system_procedure_, nullptr)));
+        }
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(std::exchange(window_, nullptr));
     }
@@ -190,16 +191,25 @@ bool Control::ReflectToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
     }
 }
 
+// Through the window's own procedure slot, as the only one to subclass it:
+// the common controls' subclass list looks up a window property for every
+// message, which under Wine is a round trip to its server (about 15 times
+// the cost of the message itself).
 void Control::SubclassSystemControl() {
-    SetWindowSubclass(window_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    system_procedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<Control*>(data);
+LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    Control* self = FromHandle(window);
+    if (!self || !self->system_procedure_) return DefWindowProcW(window, message, wparam, lparam);
+    WNDPROC system_procedure = self->system_procedure_;
     if (message == WM_PAINT && self->ForwardPaintToComposer()) return 0;
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, SubclassProc, 0);
-    return DefSubclassProc(window, message, wparam, lparam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system_procedure));
+        self->system_procedure_ = nullptr;
+    }
+    return CallWindowProcW(system_procedure, window, message, wparam, lparam);
 }
 
 }  // namespace controls

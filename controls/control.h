@@ -109,11 +109,11 @@ protected:
     UniqueFont font_;
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                         UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
     Control* parent_;
     HWND window_ = nullptr;
+    WNDPROC system_procedure_ = nullptr;  // of a subclassed system control
     std::vector<std::unique_ptr<Control>> children_;
     bool transparent_ = false;
     COLORREF color_ = GetSysColor(COLOR_BTNFACE);
