@@ -32,6 +32,7 @@ Control* Control::FromHandle(HWND window) {
 RECT Control::Bounds() const {
     RECT r{};
     if (!window_) return r;
+    UpdateSize();
     GetWindowRect(window_, &r);
     if (HWND parent = ParentHandle()) {
         MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
@@ -141,6 +142,7 @@ void Control::PrintChildrenTo(HDC dc) {
     for (const auto& child : children_) {
         HWND w = child->window_;
         if (!w || !IsWindowVisible(w)) continue;
+        child->UpdateSize();
         SavedDcState saved(dc);
         if (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) {
             RECT bounds = child->Bounds();
@@ -155,6 +157,11 @@ void Control::PrintChildrenTo(HDC dc) {
         child->PrintTo(dc);
         child->PrintChildrenTo(dc);
     }
+}
+
+void Control::UpdateSizes() {
+    UpdateSize();
+    for (const auto& child : children_) child->UpdateSizes();
 }
 
 bool Control::ReflectToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {

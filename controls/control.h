@@ -101,6 +101,14 @@ protected:
     // Destroys the children, the last created first, then the window.
     void DestroyControls();
 
+    // For a control whose size follows its contents: applies a size that
+    // was left to be worked out until it is needed (read, shown or drawn).
+    virtual void UpdateSize() const {}
+
+    // Gives this control and those below it the sizes their contents ask
+    // for; a Form does it when it is about to be shown.
+    void UpdateSizes();
+
     // Lets a system control class be watched for WM_PAINT (see
     // ForwardPaintToComposer) and destroyed through this object.
     void SubclassSystemControl();

@@ -158,6 +158,28 @@ TEST(Label, SingleLineLabelSizesItselfToItsText) {
     EXPECT_EQ(label.Height(), 1);
 }
 
+// Texts are set while the window is built hidden; the label has the size
+// of its last text by the time the window shows, also to a caller that asks
+// the system rather than the label.
+TEST(Label, HasTheSizeOfItsTextWhenItsFormIsShown) {
+    Form form(0, 0, 400, 200);
+    Label& label = form.Add<Label>(Label::Kind::SingleLineAutoSize, 5, 6, 50, 40, "Label4");
+    label.SetText("Uninstall wizard");
+
+    RECT text{0, 0, 0, 0};
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, GetStockObject(SYSTEM_FONT));
+    DrawTextA(screen, "Uninstall wizard", -1, &text, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+
+    ShowWindow(form.Handle(), SW_SHOW);
+    RECT shown{};
+    GetWindowRect(label.Handle(), &shown);
+    EXPECT_EQ(shown.right - shown.left, text.right + 1);
+    EXPECT_EQ(shown.bottom - shown.top, text.bottom + 1);
+}
+
 TEST(Label, WordWrapLabelKeepsItsSize) {
     Form form(0, 0, 400, 200);
     Label& label = form.Add<Label>(Label::Kind::WordWrap, 0, 0, 300, 32, "");
