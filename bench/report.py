@@ -143,7 +143,7 @@ def main():
                 r.require(v == items + 1, f"removal.{who}: only {int(v)} items were there to delete")
         ratio = r.paired("removal.ours_ms", "removal.floor_ms")
         r.row("RemoveRecordedItems vs deletes from memory", seconds(r.med("removal.ours_ms")),
-              f"floor {seconds(r.med('removal.floor_ms'))}", ratio, "<= 1.50", verdict(ratio, 1.5))
+              f"floor {seconds(r.med('removal.floor_ms'))}", ratio, "<= 1.30", verdict(ratio, 1.3))
         r.note(f"of ours: parsing the description {seconds(r.med('removal.parse_ms'))}, "
                f"its {r.med('removal.reads'):.0f} reads {seconds(r.med('removal.reads_ms'))}, of which "
                f"the file-stamp check before each read {seconds(r.med('removal.stamp_checks_ms'))}")
@@ -153,14 +153,14 @@ def main():
         n = len(r.f["startup.ours_window_ms"])
         r.section(f"3. Start-up: process start to visible window ({n} runs each, alternating)")
         r.check_done("startup", ["ours_window", "minimal_window", "minimal_cc_window"])
-        ratio = r.paired("startup.ours_window_ms", "startup.minimal_window_ms")
-        r.row("Uninstall.exe vs minimal window", seconds(r.med("startup.ours_window_ms")),
-              f"minimal {seconds(r.med('startup.minimal_window_ms'))}", ratio, "<= 1.20",
-              verdict(ratio, 1.2))
-        if r.f.get("startup.minimal_cc_window_ms"):
-            r.row("  vs minimal + common controls 6", "",
-                  seconds(r.med("startup.minimal_cc_window_ms")),
-                  r.paired("startup.ours_window_ms", "startup.minimal_cc_window_ms"))
+        # The floor is the empty window with the program's manifest: version
+        # 6 of the common controls, which the program has to load.
+        ratio = r.paired("startup.ours_window_ms", "startup.minimal_cc_window_ms")
+        r.row("Uninstall.exe vs minimal + common controls 6", seconds(r.med("startup.ours_window_ms")),
+              f"minimal cc6 {seconds(r.med('startup.minimal_cc_window_ms'))}", ratio, "<= 1.10",
+              verdict(ratio, 1.1))
+        r.row("  vs minimal window", "", seconds(r.med("startup.minimal_window_ms")),
+              r.paired("startup.ours_window_ms", "startup.minimal_window_ms"))
         if r.f.get("startup_parts.create_window_ms"):
             r.note(f"in-process: process creation to main {seconds(r.med('startup_parts.process_to_main_ms'))}, "
                    f"CreateMainForm {seconds(r.med('startup_parts.create_window_ms'))}, first show and "
@@ -170,11 +170,13 @@ def main():
     if r.f.get("size.ours_i686"):
         r.section("4. Size of the executable")
         ours32 = r.med("size.ours_i686")
-        r.row("i686 Uninstall.exe (shipped)", kib(ours32), "goal 128.0 KiB", ours32 / 131072,
-              "<= 1.00", verdict(ours32 / 131072, 1.0))
+        r.row("i686 Uninstall.exe (shipped)", kib(ours32), "goal 64.0 KiB", ours32 / 65536,
+              "<= 1.00", verdict(ours32 / 65536, 1.0))
         r.require(r.med("size.ours_i686_foreign_imports") == 0,
                   "the i686 executable imports a DLL that is not a system DLL")
         r.note(f"imports: {meta.get('imports_i686', '?')}")
+        if meta.get("delay_loaded_i686"):
+            r.note(f"loaded at first call: {meta['delay_loaded_i686']}")
         min32 = r.med("size.minimal_i686")
         r.row("  vs minimal window, i686", "", kib(min32), ours32 / min32)
         ours64, min64 = r.med("size.ours_x86_64"), r.med("size.minimal_x86_64")
@@ -189,14 +191,12 @@ def main():
     if r.f.get("memory.ours_peak_ws_bytes"):
         r.section("5. Memory: peak working set while the window shows")
         ours = r.med("memory.ours_peak_ws_bytes")
-        ratio = r.paired("memory.ours_peak_ws_bytes", "memory.minimal_peak_ws_bytes")
-        r.row("Uninstall.exe vs minimal window", kib(ours),
-              f"minimal {kib(r.med('memory.minimal_peak_ws_bytes'))}", ratio, "<= 1.20",
-              verdict(ratio, 1.2))
-        if r.f.get("memory.minimal_cc_peak_ws_bytes"):
-            r.row("  vs minimal + common controls 6", "",
-                  kib(r.med("memory.minimal_cc_peak_ws_bytes")),
-                  r.paired("memory.ours_peak_ws_bytes", "memory.minimal_cc_peak_ws_bytes"))
+        ratio = r.paired("memory.ours_peak_ws_bytes", "memory.minimal_cc_peak_ws_bytes")
+        r.row("Uninstall.exe vs minimal + common controls 6", kib(ours),
+              f"minimal cc6 {kib(r.med('memory.minimal_cc_peak_ws_bytes'))}", ratio, "<= 1.05",
+              verdict(ratio, 1.05))
+        r.row("  vs minimal window", "", kib(r.med("memory.minimal_peak_ws_bytes")),
+              r.paired("memory.ours_peak_ws_bytes", "memory.minimal_peak_ws_bytes"))
 
     # 6. Repainting
     if r.f.get("repaint.ours_step_ms"):
@@ -212,10 +212,14 @@ def main():
               r.med("repaint.ours_step_max_ms") / tick)
         r.row("  vs a bare progress bar", "", seconds(r.med("repaint.plain_step_ms")),
               ours / r.med("repaint.plain_step_ms"))
-        r.note(f"composed repaints (banner loaded again) per step: "
-               f"{r.med('repaint.ours_composed_per_step'):.2f} through ProgressBar::SetPosition; "
-               f"{r.med('repaint.ours_message_only_composed_per_step'):.2f} with PBM_SETPOS alone "
-               f"({seconds(r.med('repaint.ours_message_only_step_ms'))} a step)")
+        # Each step must have the whole area composed (the banner loaded
+        # again), and once is enough.
+        composed = r.med("repaint.ours_composed_per_step")
+        r.row("composed repaints per step (SetPosition)", f"{composed:.2f}", "one a step", composed,
+              "= 1.00", "met" if abs(composed - 1.0) < 0.005 else "MISSED")
+        r.note(f"with PBM_SETPOS alone: "
+               f"{r.med('repaint.ours_message_only_composed_per_step'):.2f} composed repaints, "
+               f"{seconds(r.med('repaint.ours_message_only_step_ms'))} a step")
 
     # 7. The NSIS peer
     if r.f.get("job.ours_process_ms"):

@@ -2,8 +2,6 @@
 
 #include "win/handles.h"
 
-#include <commctrl.h>
-
 namespace controls {
 
 Control::~Control() {
@@ -15,7 +13,11 @@ void Control::DestroyControls() {
     if (window_) {
         // Detach first: the messages DestroyWindow sends must not reach a
         // half-destroyed object.
-        RemoveWindowSubclass(window_, SubclassProc, 0);
+        if (system_procedure_) {
+            SetWindowLongPtrW(
+                window_, GWLP_WNDPROC,
+                reinterpret_cast<LONG_PTR>(std::exchange(system_procedure_, nullptr)));
+        }
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(std::exchange(window_, nullptr));
     }
@@ -33,6 +35,7 @@ Control* Control::FromHandle(HWND window) {
 RECT Control::Bounds() const {
     RECT r{};
     if (!window_) return r;
+    UpdateSize();
     GetWindowRect(window_, &r);
     if (HWND parent = ParentHandle()) {
         MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
@@ -136,6 +139,7 @@ void Control::PrintChildrenTo(HDC dc) {
     for (const auto& child : children_) {
         HWND w = child->window_;
         if (!w || !IsWindowVisible(w)) continue;
+        child->UpdateSize();
         SavedDcState saved(dc);
         if (GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) {
             RECT bounds = child->Bounds();
@@ -150,6 +154,11 @@ void Control::PrintChildrenTo(HDC dc) {
         child->PrintTo(dc);
         child->PrintChildrenTo(dc);
     }
+}
+
+void Control::UpdateSizes() {
+    UpdateSize();
+    for (const auto& child : children_) child->UpdateSizes();
 }
 
 bool Control::ReflectToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
@@ -186,16 +195,25 @@ bool Control::ReflectToChild(UINT message, WPARAM wparam, LPARAM lparam, LRESULT
     }
 }
 
+// Through the window's own procedure slot, as the only one to subclass it:
+// the common controls' subclass list looks up a window property for every
+// message, which under Wine is a round trip to its server (about 15 times
+// the cost of the message itself).
 void Control::SubclassSystemControl() {
-    SetWindowSubclass(window_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    system_procedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<Control*>(data);
+LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    Control* self = FromHandle(window);
+    if (!self || !self->system_procedure_) return DefWindowProcW(window, message, wparam, lparam);
+    WNDPROC system_procedure = self->system_procedure_;
     if (message == WM_PAINT && self->ForwardPaintToComposer()) return 0;
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, SubclassProc, 0);
-    return DefSubclassProc(window, message, wparam, lparam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system_procedure));
+        self->system_procedure_ = nullptr;
+    }
+    return CallWindowProcW(system_procedure, window, message, wparam, lparam);
 }
 
 }  // namespace controls

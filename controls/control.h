@@ -99,6 +99,14 @@ protected:
     // Destroys the children, the last created first, then the window.
     void DestroyControls();
 
+    // For a control whose size follows its contents: applies a size that
+    // was left to be worked out until it is needed (read, shown or drawn).
+    virtual void UpdateSize() const {}
+
+    // Gives this control and those below it the sizes their contents ask
+    // for; a Form does it when it is about to be shown.
+    void UpdateSizes();
+
     // Lets a system control class be watched for WM_PAINT (see
     // ForwardPaintToComposer) and destroyed through this object.
     void SubclassSystemControl();
@@ -107,11 +115,11 @@ protected:
     UniqueFont font_;
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                         UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
     Control* parent_;
     HWND window_ = nullptr;
+    WNDPROC system_procedure_ = nullptr;  // of a subclassed system control
     std::vector<std::unique_ptr<Control>> children_;
     bool transparent_ = false;
     COLORREF color_ = GetSysColor(COLOR_BTNFACE);

@@ -98,6 +98,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_TIMER:
             Tick(wparam);
             return 0;
+        case WM_WINDOWPOSCHANGING:
+            // About to be shown: the controls take the sizes they were
+            // left to work out while the window was hidden.
+            if (reinterpret_cast<WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW) UpdateSizes();
+            return DefWindowProcA(Handle(), message, wparam, lparam);
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:

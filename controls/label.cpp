@@ -10,17 +10,24 @@ Label::Label(Control& parent, Kind kind, int x, int y, int width, int height,
     Attach(CreateWindowExA(0, "STATIC", text.c_str(), style, x, y, width, height, parent.Handle(),
                            nullptr, GetModuleHandleA(nullptr), nullptr));
     SubclassSystemControl();
-    AdjustSize();
+    SizeChanged();
 }
 
 void Label::SetText(const std::string& text) {
     Control::SetText(text);
-    AdjustSize();
+    SizeChanged();
 }
 
 void Label::SetFont(const FontSpec& font) {
     Control::SetFont(font);
-    AdjustSize();
+    SizeChanged();
+}
+
+// The size follows at once while the label can be seen.
+void Label::SizeChanged() {
+    if (kind_ != Kind::SingleLineAutoSize) return;
+    size_due_ = true;
+    if (IsWindowVisible(Handle())) UpdateSize();
 }
 
 UINT Label::DrawFlags() const {
@@ -30,8 +37,9 @@ UINT Label::DrawFlags() const {
 
 // Auto-size: the text's extent in the label's font, measured as one line,
 // plus one pixel each way; the top-left corner stays.
-void Label::AdjustSize() {
-    if (kind_ != Kind::SingleLineAutoSize || !Handle()) return;
+void Label::UpdateSize() const {
+    if (!size_due_ || !Handle()) return;
+    size_due_ = false;
     std::string text = Text();
     SIZE extent{0, 0};
     if (!text.empty()) {

@@ -19,11 +19,18 @@ public:
     // Draws the text itself, so a transparent label can be composed.
     void PrintTo(HDC dc) override;
 
+protected:
+    // A label that is not on screen is measured once, when its size is
+    // read or it is about to be shown, not at each change of its text and
+    // font (a window is built hidden with placeholder texts).
+    void UpdateSize() const override;
+
 private:
     UINT DrawFlags() const;
-    void AdjustSize();
+    void SizeChanged();
 
     Kind kind_;
+    mutable bool size_due_ = false;
 };
 
 }  // namespace controls

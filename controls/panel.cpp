@@ -26,20 +26,27 @@ void Panel::Paint(HDC dc) {
 }
 
 void Panel::PaintComposed() {
-    win::PaintScope paint(Handle());
-    HDC screen = paint.dc();
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    UniqueMemoryDc memory(CreateCompatibleDC(screen));
-    UniqueBitmap picture(CreateCompatibleBitmap(screen, client.right, client.bottom));
-    if (memory && picture) {
-        {
-            SelectedObject selected(memory.get(), picture.get());
-            Paint(memory.get());
-            PrintChildrenTo(memory.get());
-            BitBlt(screen, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+    // The whole area is composed and copied, whatever part of it was due;
+    // so the controls in it are up to date afterwards, and what they still
+    // had pending is dropped, or it would have the area composed again.
+    InvalidateRect(Handle(), nullptr, FALSE);
+    {
+        win::PaintScope paint(Handle());
+        HDC screen = paint.dc();
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        UniqueMemoryDc memory(CreateCompatibleDC(screen));
+        UniqueBitmap picture(CreateCompatibleBitmap(screen, client.right, client.bottom));
+        if (memory && picture) {
+            {
+                SelectedObject selected(memory.get(), picture.get());
+                Paint(memory.get());
+                PrintChildrenTo(memory.get());
+                BitBlt(screen, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+            }
         }
     }
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
 }
 
 }  // namespace controls

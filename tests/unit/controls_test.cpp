@@ -158,6 +158,28 @@ TEST(Label, SingleLineLabelSizesItselfToItsText) {
     EXPECT_EQ(label.Height(), 1);
 }
 
+// Texts are set while the window is built hidden; the label has the size
+// of its last text by the time the window shows, also to a caller that asks
+// the system rather than the label.
+TEST(Label, HasTheSizeOfItsTextWhenItsFormIsShown) {
+    Form form(0, 0, 400, 200);
+    Label& label = form.Add<Label>(Label::Kind::SingleLineAutoSize, 5, 6, 50, 40, "Label4");
+    label.SetText("Uninstall wizard");
+
+    RECT text{0, 0, 0, 0};
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, GetStockObject(SYSTEM_FONT));
+    DrawTextA(screen, "Uninstall wizard", -1, &text, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+
+    ShowWindow(form.Handle(), SW_SHOW);
+    RECT shown{};
+    GetWindowRect(label.Handle(), &shown);
+    EXPECT_EQ(shown.right - shown.left, text.right + 1);
+    EXPECT_EQ(shown.bottom - shown.top, text.bottom + 1);
+}
+
 TEST(Label, WordWrapLabelKeepsItsSize) {
     Form form(0, 0, 400, 200);
     Label& label = form.Add<Label>(Label::Kind::WordWrap, 0, 0, 300, 32, "");
@@ -179,6 +201,43 @@ TEST(ProgressBar, RunsFromZeroToOneHundred) {
     EXPECT_EQ(bar.Position(), 5);
     bar.SetPosition(100);
     EXPECT_EQ(bar.Position(), 100);
+}
+
+TEST(Panel, ComposesItsAreaOnceForEachChange) {
+    Form form(0, 0, 400, 200);
+    Panel& area = form.Add<Panel>(0, 0, 400, 150, /*composes_area=*/true);
+    Panel& content = area.Add<Panel>(0, 0, 400, 150);
+    Label& label = content.Add<Label>(Label::Kind::SingleLineAutoSize, 10, 10, 0, 0, "Label");
+    ProgressBar& bar = content.Add<ProgressBar>(10, 40, 300, 17);
+    int compositions = 0;
+    area.OnPaint = [&compositions](Panel&, HDC) { ++compositions; };
+    ShowWindow(form.Handle(), SW_SHOW);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(compositions, 1) << "when shown";
+
+    // Each change has the whole area composed again, and only once, however
+    // many of its controls it marked for repainting.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"new position", [&bar] { bar.SetPosition(50); }},
+        {"same position", [&bar] { bar.SetPosition(50); }},
+        {"new text", [&label] { label.SetText("A longer text"); }},
+        {"text and position",
+         [&label, &bar] {
+             label.SetText("Text");
+             bar.SetPosition(60);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        compositions = 0;
+        c.change();
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(compositions, 1);
+    }
 }
 
 TEST(PushButton, ShowsTheHandCursorAndReportsClicks) {

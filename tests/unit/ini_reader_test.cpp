@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "support/scratch.h"
 #include "win/handles.h"
@@ -188,6 +190,76 @@ TEST_F(IniReaderTest, TellsWhetherTheFileWasReadInFull) {
     IniReader missing(Wide(path_));
     missing.ReadString("appname", "");
     EXPECT_FALSE(missing.ReadInFull());
+}
+
+// Writes over the start of an existing file, which stays the same file, and
+// dates the write two seconds later than the file's time so far: within one
+// test the file system's clock need not have moved on since the last write.
+void OverwriteLater(const std::string& path, std::string_view bytes) {
+    win::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                          nullptr));
+    FILETIME written_at{};
+    ASSERT_TRUE(GetFileTime(file.get(), nullptr, nullptr, &written_at));
+    ULARGE_INTEGER later{{written_at.dwLowDateTime, written_at.dwHighDateTime}};
+    later.QuadPart += 2 * 10000000ull;
+    written_at = {later.LowPart, later.HighPart};
+    ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &written_at));
+}
+
+TEST_F(IniReaderTest, SeesEachKindOfChangeBetweenTwoReads) {
+    const std::string before = "[uninstall12]\r\nappname=Before\r\n";
+    const std::string side = scratch_ / "Side.ini";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* expected;  // "none" where the file is gone
+    };
+    const Case cases[] = {
+        {"rewritten longer",
+         [&] { WriteFileBytes(path_, "[uninstall12]\r\nappname=Rewritten longer\r\n"); },
+         "Rewritten longer"},
+        {"rewritten shorter", [&] { WriteFileBytes(path_, "[uninstall12]\r\nappname=B\r\n"); },
+         "B"},
+        {"rewritten in place, same size, later",
+         [&] { OverwriteLater(path_, "[uninstall12]\r\nappname=Beyond\r\n"); }, "Beyond"},
+        {"replaced by rename",
+         [&] {
+             WriteFileBytes(side, "[uninstall12]\r\nappname=Renamed over it\r\n");
+             ASSERT_TRUE(MoveFileExA(side.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING));
+         },
+         "Renamed over it"},
+        {"deleted", [&] { ASSERT_TRUE(DeleteFileA(path_.c_str())); }, "none"},
+        {"renamed away", [&] { ASSERT_TRUE(MoveFileA(path_.c_str(), side.c_str())); }, "none"},
+        {"deleted and written anew",
+         [&] {
+             ASSERT_TRUE(DeleteFileA(path_.c_str()));
+             WriteFileBytes(path_, "[uninstall12]\r\nappname=Anew\r\n");
+         },
+         "Anew"},
+        {"replaced by a folder",
+         [&] {
+             ASSERT_TRUE(DeleteFileA(path_.c_str()));
+             ASSERT_TRUE(CreateDirectoryA(path_.c_str(), nullptr));
+         },
+         "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveDirectoryA(path_.c_str());
+        DeleteFileA(path_.c_str());
+        DeleteFileA(side.c_str());
+        WriteFileBytes(path_, before);
+        IniReader reader(Wide(path_));
+        reader.SetSection("uninstall12");
+        ASSERT_EQ(reader.ReadString("appname", "none"), "Before");
+        c.change();
+        EXPECT_EQ(reader.ReadString("appname", "none"), c.expected);
+    }
+    RemoveDirectoryA(path_.c_str());
 }
 
 }  // namespace
