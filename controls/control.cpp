@@ -9,18 +9,19 @@ Control::~Control() {
 }
 
 void Control::DestroyControls() {
-    while (!children_.empty()) children_.pop_back();
+    // Detach first: the messages that destroying the children and then the
+    // window send here (WM_PARENTNOTIFY among them) must not reach an
+    // object that is being torn down.
     if (window_) {
-        // Detach first: the messages DestroyWindow sends must not reach a
-        // half-destroyed object.
         if (system_procedure_) {
             SetWindowLongPtrW(
                 window_, GWLP_WNDPROC,
                 reinterpret_cast<LONG_PTR>(std::exchange(system_procedure_, nullptr)));
         }
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(std::exchange(window_, nullptr));
     }
+    while (!children_.empty()) children_.pop_back();
+    if (window_) DestroyWindow(std::exchange(window_, nullptr));
 }
 
 void Control::Attach(HWND window) {
