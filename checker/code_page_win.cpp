@@ -5,21 +5,10 @@
 #include <string>
 
 #include "checker/code_page.h"
+#include "win/code_page.h"
 
 namespace checker {
 namespace {
-
-std::wstring Widen(std::string_view text, UINT code_page) {
-    if (text.empty()) return {};
-    int n =
-        MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) {
-        MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                            n);
-    }
-    return wide;
-}
 
 Conversion Narrow(const std::wstring& wide, UINT code_page) {
     Conversion out;
@@ -45,7 +34,7 @@ bool CodePageAvailable(int code_page) {
 
 Conversion FromUnicode(std::string_view bytes, Unicode encoding, int code_page) {
     if (encoding == Unicode::Utf8)
-        return Narrow(Widen(bytes, CP_UTF8), static_cast<UINT>(code_page));
+        return Narrow(win::Widen(bytes, CP_UTF8), static_cast<UINT>(code_page));
     const bool little = encoding == Unicode::Utf16Le;
     std::wstring wide;
     wide.reserve(bytes.size() / 2);
@@ -58,7 +47,7 @@ Conversion FromUnicode(std::string_view bytes, Unicode encoding, int code_page) 
 }
 
 std::string ToUtf8(std::string_view text, int code_page) {
-    return Narrow(Widen(text, static_cast<UINT>(code_page)), CP_UTF8).text;
+    return Narrow(win::Widen(text, static_cast<UINT>(code_page)), CP_UTF8).text;
 }
 
 std::string ForTerminal(std::string_view text, int) {

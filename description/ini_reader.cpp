@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "win/code_page.h"
 #include "win/handles.h"
 
 namespace description {
@@ -36,31 +37,12 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path,
     return bytes;
 }
 
-std::string WideToAnsi(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) {
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(), n,
-                            nullptr, nullptr);
-    }
-    return ansi;
-}
-
 // A file's bytes as text of the ANSI code page: a file that starts with a
 // UTF-8 or UTF-16 byte-order mark is converted; any other is taken as is.
 std::string ToAnsiText(std::string bytes) {
     auto starts = [&](std::string_view mark) { return bytes.compare(0, mark.size(), mark) == 0; };
     if (starts("\xEF\xBB\xBF")) {
-        int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data() + 3,
-                                    static_cast<int>(bytes.size() - 3), nullptr, 0);
-        std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-        if (n > 0) {
-            MultiByteToWideChar(CP_UTF8, 0, bytes.data() + 3, static_cast<int>(bytes.size() - 3),
-                                wide.data(), n);
-        }
-        return WideToAnsi(wide);
+        return win::Narrow(win::Widen(std::string_view(bytes).substr(3), CP_UTF8), CP_ACP);
     }
     bool little = starts("\xFF\xFE");
     if (little || starts("\xFE\xFF")) {
@@ -71,7 +53,7 @@ std::string ToAnsiText(std::string bytes) {
             auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
             wide.push_back(static_cast<wchar_t>(lo | (hi << 8)));
         }
-        return WideToAnsi(wide);
+        return win::Narrow(wide, CP_ACP);
     }
     return bytes;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "finish/folder_rules.h"
+#include "win/code_page.h"
 #include "win/handles.h"
 #include "win/lead_byte.h"
 #include "win/paths.h"
@@ -37,18 +38,6 @@ bool LiesInside(HANDLE entry, const win::VolumePath& root) {
     }
     const std::optional<win::VolumePath> where = win::VolumePathOf(entry);
     return where && where->volume_serial == root.volume_serial && IsInside(where->path, root.path);
-}
-
-// The name as the ANSI calls would see it, best fit included.
-std::string AnsiImage(std::wstring_view name) {
-    const int length = static_cast<int>(name.size());
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, name.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string image(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) {
-        WideCharToMultiByte(CP_ACP, 0, name.data(), length, image.data(), size, nullptr, nullptr);
-    }
-    return image;
 }
 
 bool MarkForDeletion(HANDLE entry) {
@@ -156,7 +145,7 @@ bool SweepFolder(const std::wstring& folder) {
             continue;
         }
         const std::wstring_view name = entry.cFileName;
-        if (!IsSingleComponent(name, AnsiImage(name), win::IsLeadByte)) continue;
+        if (!IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte)) continue;
         if (IsProtectedName(name)) continue;
         // Links lead elsewhere: neither entered nor removed.
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;

@@ -39,16 +39,4 @@ bool DeleteAtRestart(const std::wstring& path) {
     return true;
 }
 
-std::wstring WidePath(const std::string& ansi_path) {
-    if (ansi_path.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, ansi_path.data(),
-                                      static_cast<int>(ansi_path.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) {
-        MultiByteToWideChar(CP_ACP, 0, ansi_path.data(), static_cast<int>(ansi_path.size()),
-                            wide.data(), n);
-    }
-    return wide;
-}
-
 }  // namespace win

@@ -18,7 +18,4 @@ bool FailedBecauseInUse(const std::wstring& path, DWORD error);
 // restart; false when it refused (usually for want of the right).
 bool DeleteAtRestart(const std::wstring& path);
 
-// A path of the ANSI code page as the wide functions take it.
-std::wstring WidePath(const std::string& ansi_path);
-
 }  // namespace win
