@@ -403,12 +403,7 @@ void CheckBytes(std::string_view text, int code_page, std::vector<Finding>& find
     size_t pos = 0;
     while (pos < text.size()) {
         ++number;
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end;
-        if (pos < text.size() && text[pos] == '\r') ++pos;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
+        const std::string_view line = description::NextLine(text, pos);
         if (std::any_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; })) {
             findings.push_back({number, Severity::Warning,
                                 "bytes outside ASCII: what they show depends on the code page "

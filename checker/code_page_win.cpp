@@ -35,15 +35,8 @@ bool CodePageAvailable(int code_page) {
 Conversion FromUnicode(std::string_view bytes, Unicode encoding, int code_page) {
     if (encoding == Unicode::Utf8)
         return Narrow(win::Widen(bytes, CP_UTF8), static_cast<UINT>(code_page));
-    const bool little = encoding == Unicode::Utf16Le;
-    std::wstring wide;
-    wide.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
-        auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
-        wide.push_back(static_cast<wchar_t>(lo | (hi << 8)));
-    }
-    return Narrow(wide, static_cast<UINT>(code_page));
+    return Narrow(win::FromUtf16(bytes, encoding == Unicode::Utf16Le),
+                  static_cast<UINT>(code_page));
 }
 
 std::string ToUtf8(std::string_view text, int code_page) {

@@ -48,12 +48,7 @@ IniDocument IniDocument::Parse(std::string_view bytes, std::vector<IniLine>* lin
     int number = 0;
     while (pos < bytes.size()) {
         ++number;
-        size_t end = bytes.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(pos, end - pos);
-        pos = end;
-        if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
-        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+        std::string_view line = NextLine(bytes, pos);
 
         line = line.substr(0, line.find('\0'));
         line = Trim(line);
@@ -138,6 +133,16 @@ std::vector<int> IniDocument::NumberedSections(std::string_view prefix) const {
         if (n > 0 && rest.empty()) numbers.push_back(n);
     }
     return SortedOnce(std::move(numbers));
+}
+
+std::string_view NextLine(std::string_view bytes, size_t& pos) {
+    size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(pos, end - pos);
+    pos = end;
+    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    return line;
 }
 
 int ParseInteger(std::string_view value, int default_value) {

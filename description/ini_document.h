@@ -63,6 +63,10 @@ private:
 // Values beyond the 32-bit range are held at its ends.
 int ParseInteger(std::string_view value, int default_value);
 
+// The line that starts at pos, without its end (CR LF, LF or CR); pos moves
+// past that end. The parser counts lines this way.
+std::string_view NextLine(std::string_view bytes, size_t& pos);
+
 // n as an entry name: decimal, no sign, no leading zeros.
 std::string EntryName(int n);
 

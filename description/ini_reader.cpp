@@ -44,16 +44,9 @@ std::string ToAnsiText(std::string bytes) {
     if (starts("\xEF\xBB\xBF")) {
         return win::Narrow(win::Widen(std::string_view(bytes).substr(3), CP_UTF8), CP_ACP);
     }
-    bool little = starts("\xFF\xFE");
+    const bool little = starts("\xFF\xFE");
     if (little || starts("\xFE\xFF")) {
-        std::wstring wide;
-        wide.reserve(bytes.size() / 2);
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
-            auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
-            wide.push_back(static_cast<wchar_t>(lo | (hi << 8)));
-        }
-        return win::Narrow(wide, CP_ACP);
+        return win::Narrow(win::FromUtf16(std::string_view(bytes).substr(2), little), CP_ACP);
     }
     return bytes;
 }

@@ -58,8 +58,7 @@ enum class Deletion { Done, InUse, Refused };
 // at the next restart. A refusal for want of rights is no such failure:
 // then the entry could not even be opened for deletion.
 Deletion FailureOf(DWORD error, bool opened) {
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return Deletion::InUse;
-    return opened && error == ERROR_ACCESS_DENIED ? Deletion::InUse : Deletion::Refused;
+    return win::IsInUseFailure(error, opened) ? Deletion::InUse : Deletion::Refused;
 }
 
 // Deletes a file, or a folder that is empty by now, once it is confirmed

@@ -23,4 +23,15 @@ std::string Narrow(std::wstring_view text, UINT code_page) {
     return narrow;
 }
 
+std::wstring FromUtf16(std::string_view bytes, bool little_endian) {
+    std::wstring wide;
+    wide.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto lo = static_cast<unsigned char>(bytes[little_endian ? i : i + 1]);
+        const auto hi = static_cast<unsigned char>(bytes[little_endian ? i + 1 : i]);
+        wide.push_back(static_cast<wchar_t>(lo | (hi << 8)));
+    }
+    return wide;
+}
+
 }  // namespace win

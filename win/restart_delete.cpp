@@ -14,9 +14,13 @@ std::vector<std::wstring> g_scheduled;
 
 }  // namespace
 
-bool FailedBecauseInUse(const std::wstring& path, DWORD error) {
+bool IsInUseFailure(DWORD error, bool opened_for_deletion) {
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
-    if (error != ERROR_ACCESS_DENIED) return false;
+    return opened_for_deletion && error == ERROR_ACCESS_DENIED;
+}
+
+bool FailedBecauseInUse(const std::wstring& path, DWORD error) {
+    if (error != ERROR_ACCESS_DENIED) return IsInUseFailure(error, false);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
@@ -27,7 +31,7 @@ bool FailedBecauseInUse(const std::wstring& path, DWORD error) {
     UniqueFile file(CreateFileW(path.c_str(), DELETE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    return static_cast<bool>(file);
+    return IsInUseFailure(error, static_cast<bool>(file));
 }
 
 bool DeleteAtRestart(const std::wstring& path) {

@@ -14,6 +14,10 @@ namespace win {
 // program). A read-only file or one the user may not delete is not in use.
 bool FailedBecauseInUse(const std::wstring& path, DWORD error);
 
+// The rule beneath it, for a caller that already tried to open the entry
+// for deletion: a refusal is "in use" only when that open succeeded.
+bool IsInUseFailure(DWORD error, bool opened_for_deletion);
+
 // Asks the system to delete a file, or an empty folder, at the next
 // restart; false when it refused (usually for want of the right).
 bool DeleteAtRestart(const std::wstring& path);
