@@ -29,7 +29,7 @@ void UninstallButtonClick(MainForm& form) {
     // that was queued behind a cancel finds the reader released and
     // removes nothing.
     if (!UninstallIni) return;
-    if (removal::RemoveRecordedItems(*UninstallIni, AppKey).scheduled_for_restart) {
+    if (removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog).scheduled_for_restart) {
         RestartPending = true;
     }
     form.FinishTimer->SetEnabled(true);
@@ -46,7 +46,7 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
     sender.SetEnabled(false);
 
     const finish::FinishOutcome outcome =
-        finish::FinishInstallation(InstallDir, DescriptionFound, UninstallIni);
+        finish::FinishInstallation(InstallDir, DescriptionFound, UninstallIni, *RunLog);
     if (outcome.batch_error != 0) {
         form.Window->FailHere(win::ErrorKind::IOError,
                               "I/O error " + std::to_string(outcome.batch_error));
@@ -57,7 +57,7 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
     const std::string caption = form.Window->Text();
     const std::string message = ClosingMessage();
     MessageBoxA(form.Window->Handle(), message.c_str(), caption.c_str(), MB_ICONINFORMATION);
-    finish::StartSelfRemoval(InstallDir, outcome);
+    finish::StartSelfRemoval(InstallDir, outcome, *RunLog);
     form.Window->Close();
 }
 

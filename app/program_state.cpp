@@ -10,5 +10,9 @@ std::string AppKey;
 std::string FinalMessage;
 std::string RestartNote;
 bool RestartPending = false;
+namespace {
+win::NoLog g_no_log;
+}  // namespace
+win::Log* RunLog = &g_no_log;
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "description/ini_reader.h"
+#include "win/log.h"
 
 namespace app {
 
@@ -29,5 +30,8 @@ extern std::string FinalMessage;  // text of the closing message
 extern std::string RestartNote;
 // Whether a file or folder was scheduled for deletion at the next restart.
 extern bool RestartPending;
+// Where the run tells what it did: a sink that writes nothing unless the
+// run asked for a log.
+extern win::Log* RunLog;
 
 }  // namespace app

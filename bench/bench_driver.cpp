@@ -139,7 +139,8 @@ double RemoveFromMemory(const RecordedItems& items) {
 double RemoveWithOurs(const std::string& ini_path, const std::string& app_key) {
     const double start = NowMs();
     description::IniReader ini(Wide(ini_path));
-    removal::RemoveRecordedItems(ini, app_key);
+    win::NoLog no_log;
+    removal::RemoveRecordedItems(ini, app_key, no_log);
     return NowMs() - start;
 }
 
@@ -300,7 +301,8 @@ int StartupCommand(int runs, const std::vector<std::string>& names,
 double JobInProcess(const std::string& folder, const std::string& app_key) {
     const double start = NowMs();
     description::IniReader ini(Wide(folder + "\\Uninstall.ini"));
-    removal::RemoveRecordedItems(ini, app_key);
+    win::NoLog no_log;
+    removal::RemoveRecordedItems(ini, app_key, no_log);
     finish::SweepFolder(Wide(folder + "\\"));
     return NowMs() - start;
 }

@@ -20,7 +20,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     description::IniReader ini(folder + L"Uninstall.ini");
     ini.SetSection("uninstall12");
     const std::string app_key = app::AppKeyFromName(ini.ReadString("appname", ""));
-    removal::RemoveRecordedItems(ini, app_key);
+    win::NoLog no_log;
+    removal::RemoveRecordedItems(ini, app_key, no_log);
     finish::SweepFolder(folder);
     return 0;
 }

@@ -10,7 +10,8 @@
 namespace finish {
 
 FinishOutcome FinishInstallation(const std::wstring& install_dir, bool description_found,
-                                 std::unique_ptr<description::IniReader>& description) {
+                                 std::unique_ptr<description::IniReader>& description,
+                                 win::Log&) {
     FinishOutcome outcome;
     // A folder that is not swept is not removed by the batch file either.
     outcome.swept = !install_dir.empty() && description_found &&
@@ -33,7 +34,7 @@ FinishOutcome FinishInstallation(const std::wstring& install_dir, bool descripti
     return outcome;
 }
 
-void StartSelfRemoval(const std::wstring& install_dir, const FinishOutcome& outcome) {
+void StartSelfRemoval(const std::wstring& install_dir, const FinishOutcome& outcome, win::Log&) {
     std::wstring folder = outcome.swept ? install_dir : std::wstring();
     if (!folder.empty()) folder.pop_back();  // "rd" takes it without the backslash
     StartSelfDeleteBatch(win::ModulePathW().value_or(L""), folder);

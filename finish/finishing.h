@@ -9,12 +9,14 @@
 #include <string>
 
 #include "description/ini_reader.h"
+#include "win/log.h"
 
 namespace finish {
 
 struct FinishOutcome {
     bool swept = false;                  // the folder was known to be an installation
     bool scheduled_for_restart = false;  // entries in use stay until the next restart
+    bool left_behind = false;            // entries stay for another reason (refused, unsafe)
     DWORD batch_error = 0;               // the system's error code of writing the batch file
 };
 
@@ -25,10 +27,11 @@ struct FinishOutcome {
 // deleted. The process's current folder becomes the temporary folder,
 // where the batch file runs.
 FinishOutcome FinishInstallation(const std::wstring& install_dir, bool description_found,
-                                 std::unique_ptr<description::IniReader>& description);
+                                 std::unique_ptr<description::IniReader>& description,
+                                 win::Log& log);
 
 // Starts the batch file hidden; it removes the folder only when it was
 // swept. The outcome is not looked at.
-void StartSelfRemoval(const std::wstring& install_dir, const FinishOutcome& outcome);
+void StartSelfRemoval(const std::wstring& install_dir, const FinishOutcome& outcome, win::Log& log);
 
 }  // namespace finish

@@ -30,7 +30,8 @@ struct SystemActions {
 
 }  // namespace
 
-RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key) {
+RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
+                                   win::Log&) {
     SystemActions actions;
     WalkRecordedItems(ini, app_key, actions);
     return actions.outcome;

@@ -1,0 +1,42 @@
+// Where the steps tell what became of each thing they set out to do: the
+// log file of a run that asks for one, or nothing at all. A sink is handed
+// down to the steps as a parameter; none of them reaches for a global one.
+#pragma once
+
+#include <string>
+
+namespace win {
+
+// What became of one thing the program set out to remove.
+enum class Outcome {
+    Removed,
+    WasNotThere,  // already gone: no failure
+    AtRestart,    // in use; the next restart deletes it
+    Failed,       // stays: the system refused (the error code says why)
+    LeftUnsafe,   // stays: others may change a folder on its way
+};
+
+class Log {
+public:
+    // One line of text; the sink ends it.
+    virtual void Line(const std::wstring& text) = 0;
+
+protected:
+    ~Log() = default;
+};
+
+// The sink of a run that asked for no log.
+class NoLog final : public Log {
+public:
+    void Line(const std::wstring&) override {}
+};
+
+// "<what> <subject>: <outcome>", with the system's error code and message
+// for a failure (error 0 adds nothing).
+void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outcome outcome,
+                unsigned long error = 0);
+
+// The system's message for an error code, on one line.
+std::wstring SystemMessage(unsigned long error);
+
+}  // namespace win
