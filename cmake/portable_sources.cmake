@@ -5,7 +5,7 @@ set(PORTABLE_SOURCES
   win/path_text.cpp
   description/ini_document.cpp
   finish/batch_text.cpp
-  finish/folder_rules.cpp
+  win/folder_rules.cpp
   app/app_key.cpp
   app/error_report_text.cpp
   app/pattern.cpp

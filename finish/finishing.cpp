@@ -1,6 +1,6 @@
 #include "finish/finishing.h"
 
-#include "finish/protected_folders.h"
+#include "win/protected_folders.h"
 #include "finish/self_delete.h"
 #include "finish/sweep.h"
 #include "win/path_text.h"
@@ -10,12 +10,12 @@
 namespace finish {
 
 FinishOutcome FinishInstallation(const std::wstring& install_dir, bool description_found,
-                                 std::unique_ptr<description::IniReader>& description,
-                                 win::Log&) {
+                                 std::unique_ptr<description::IniReader>& description, win::Log&) {
     FinishOutcome outcome;
     // A folder that is not swept is not removed by the batch file either.
-    outcome.swept = !install_dir.empty() && description_found &&
-                    !IsProtectedFolder(install_dir, ProtectedFolders(SystemFolderQueries()));
+    outcome.swept =
+        !install_dir.empty() && description_found &&
+        !win::IsProtectedFolder(install_dir, win::ProtectedFolders(win::SystemFolderQueries()));
     // The folder goes at the next restart after everything in it that does;
     // the batch file removes it before then if it can.
     if (outcome.swept && SweepFolder(install_dir)) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "finish/folder_rules.h"
+#include "win/folder_rules.h"
 #include "win/code_page.h"
 #include "win/handles.h"
 #include "win/lead_byte.h"
@@ -37,7 +37,8 @@ bool LiesInside(HANDLE entry, const win::VolumePath& root) {
         return false;
     }
     const std::optional<win::VolumePath> where = win::VolumePathOf(entry);
-    return where && where->volume_serial == root.volume_serial && IsInside(where->path, root.path);
+    return where && where->volume_serial == root.volume_serial &&
+           win::IsInside(where->path, root.path);
 }
 
 bool MarkForDeletion(HANDLE entry) {
@@ -144,8 +145,8 @@ bool SweepFolder(const std::wstring& folder) {
             continue;
         }
         const std::wstring_view name = entry.cFileName;
-        if (!IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte)) continue;
-        if (IsProtectedName(name)) continue;
+        if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte)) continue;
+        if (win::IsProtectedName(name)) continue;
         // Links lead elsewhere: neither entered nor removed.
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
         std::wstring path = Join(level.path, name);

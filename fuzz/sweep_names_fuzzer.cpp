@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "finish/folder_rules.h"
+#include "win/folder_rules.h"
 #include "win/ascii.h"
 
 namespace {
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string image(reinterpret_cast<const char*>(data) + (at + 2 < size ? at + 2 : size),
                             reinterpret_cast<const char*>(data) + size);
 
-    if (finish::IsSingleComponent(name, image, lead)) {
+    if (win::IsSingleComponent(name, image, lead)) {
         Check(!name.empty() && name != L"." && name != L"..");
         Check(image != "." && image != "..");
         for (wchar_t c : name) Check(!IsWayOut(static_cast<unsigned int>(c)));
@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         // Joined to a folder, it names something below that folder only.
         const std::wstring folder = L"C:\\Apps\\Sample";
-        Check(finish::IsInside(folder + L"\\" + name, folder));
-        Check(!finish::IsInside(folder, folder + L"\\" + name));
+        Check(win::IsInside(folder + L"\\" + name, folder));
+        Check(!win::IsInside(folder, folder + L"\\" + name));
     }
 
-    if (finish::IsProtectedName(name)) {
+    if (win::IsProtectedName(name)) {
         const std::wstring upper = win::UpperAscii(name);
         Check(upper == L"UNINSTALL.EXE" || upper == L"UNINSTALL.INI");
     }
@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Exact containment implies containment regardless of case.
     const std::wstring path(name.begin(), name.end());
     const std::wstring other(image.begin(), image.end());
-    if (finish::IsInside(path, other)) Check(finish::IsSameOrInsideIgnoringCase(path, other));
+    if (win::IsInside(path, other)) Check(win::IsSameOrInsideIgnoringCase(path, other));
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "finish/folder_rules.h"
+#include "win/folder_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 
 namespace {
 
-using finish::IsInside;
-using finish::IsProtectedName;
-using finish::IsRootFolder;
-using finish::IsSameOrInsideIgnoringCase;
-using finish::IsSingleComponent;
+using win::IsInside;
+using win::IsProtectedName;
+using win::IsRootFolder;
+using win::IsSameOrInsideIgnoringCase;
+using win::IsSingleComponent;
 
 // A code page in which 0x82 opens a two-byte character.
 bool LeadIs0x82(unsigned char byte) {

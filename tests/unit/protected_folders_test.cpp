@@ -1,7 +1,7 @@
 // The folders the sweep must never empty: the list the system's answers
 // give, injected here for a 32-bit program on 64-bit and on 32-bit
 // Windows, and the guard against Wine's real folders under every alias.
-#include "finish/protected_folders.h"
+#include "win/protected_folders.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -16,9 +16,9 @@
 
 namespace {
 
-using finish::FolderQueries;
-using finish::IsProtectedFolder;
-using finish::ProtectedFolders;
+using win::FolderQueries;
+using win::IsProtectedFolder;
+using win::ProtectedFolders;
 using test_support::ScratchFolder;
 
 // What the folder calls give a 32-bit program on 64-bit Windows: the
@@ -112,7 +112,7 @@ std::wstring KnownFolder(int csidl) {
 // Every name of a protected folder is refused, whatever form it takes;
 // folders below one are installations.
 TEST(IsProtectedFolder, KnowsAProtectedFolderByEveryName) {
-    const std::vector<std::wstring> folders = ProtectedFolders(finish::SystemFolderQueries());
+    const std::vector<std::wstring> folders = ProtectedFolders(win::SystemFolderQueries());
     const std::wstring programs = KnownFolder(CSIDL_PROGRAM_FILES);
     const std::wstring local_programs = KnownFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs";
     CreateDirectoryW(local_programs.c_str(), nullptr);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace finish {
+namespace win {
 
 // What the system says about its folders; each gives empty text for what
 // it does not know. Tests give their own answers.
@@ -32,4 +32,4 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries);
 bool IsProtectedFolder(const std::wstring& folder,
                        const std::vector<std::wstring>& protected_folders);
 
-}  // namespace finish
+}  // namespace win

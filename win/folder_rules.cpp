@@ -1,8 +1,8 @@
-#include "finish/folder_rules.h"
+#include "win/folder_rules.h"
 
 #include "win/ascii.h"
 
-namespace finish {
+namespace win {
 namespace {
 
 bool IsSeparatorOrColon(unsigned int c) {
@@ -72,4 +72,4 @@ bool IsSameOrInsideIgnoringCase(std::wstring_view path, std::wstring_view folder
     return upper_path == upper_folder || IsInside(upper_path, upper_folder);
 }
 
-}  // namespace finish
+}  // namespace win

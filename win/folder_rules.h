@@ -6,7 +6,7 @@
 
 #include "win/path_text.h"
 
-namespace finish {
+namespace win {
 
 // "UNINSTALL.EXE" and "UNINSTALL.INI" in any case of a..z; a name that
 // only looks like one is no protected name.
@@ -31,4 +31,4 @@ bool IsInside(std::wstring_view path, std::wstring_view folder);
 // regard to case.
 bool IsSameOrInsideIgnoringCase(std::wstring_view path, std::wstring_view folder);
 
-}  // namespace finish
+}  // namespace win

@@ -1,16 +1,16 @@
-#include "finish/protected_folders.h"
+#include "win/protected_folders.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <optional>
 
-#include "finish/folder_rules.h"
+#include "win/folder_rules.h"
 #include "win/fixed_buffer.h"
 #include "win/handles.h"
 #include "win/paths.h"
 
-namespace finish {
+namespace win {
 namespace {
 
 std::wstring SystemKnownFolder(int csidl) {
@@ -110,4 +110,4 @@ bool IsProtectedFolder(const std::wstring& folder,
     return false;
 }
 
-}  // namespace finish
+}  // namespace win
