@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
+#include <tuple>
 
 namespace description {
 namespace {
@@ -40,12 +42,25 @@ std::string_view Unquote(std::string_view v) {
 
 }  // namespace
 
+bool IniDocument::Before(const Entry& a, const Entry& b) {
+    return std::tie(a.section, a.key) < std::tie(b.section, b.key);
+}
+
 IniDocument IniDocument::Parse(std::string_view bytes, std::vector<IniLine>* lines) {
     IniDocument doc;
-    Keys* current = nullptr;
+    std::vector<size_t> line_of;  // each entry's place in lines
+    bool in_section = false;
     std::string_view current_name;
+    std::string current;
     size_t pos = 0;
     int number = 0;
+    const auto add = [&](std::string_view key, std::string_view value) {
+        doc.entries_.push_back({current, Fold(key), std::string(value.substr(0, kMaxValueLength))});
+        if (!lines) return;
+        line_of.push_back(lines->size());
+        lines->push_back(
+            {number, std::string(current_name), std::string(key), value.size(), false});
+    };
     while (pos < bytes.size()) {
         ++number;
         std::string_view line = NextLine(bytes, pos);
@@ -57,33 +72,45 @@ IniDocument IniDocument::Parse(std::string_view bytes, std::vector<IniLine>* lin
             size_t close = line.rfind(']');
             if (close == std::string_view::npos) continue;
             current_name = Trim(line.substr(1, close - 1));
-            // A repeated section adds its keys to the first one.
-            auto added = doc.sections_.try_emplace(Fold(current_name));
-            current = &added.first->second;
-            if (lines) lines->push_back({number, std::string(current_name), {}, 0, !added.second});
+            current = Fold(current_name);
+            in_section = true;
+            add({}, {});
             continue;
         }
         size_t eq = line.find('=');
-        if (!current || eq == std::string_view::npos) continue;
+        if (!in_section || eq == std::string_view::npos) continue;
         std::string_view key = Trim(line.substr(0, eq));
         if (key.empty()) continue;
-        std::string_view value = Unquote(Trim(line.substr(eq + 1)));
-        // The first of two keys of the same name wins.
-        bool added =
-            current->emplace(Fold(key), std::string(value.substr(0, kMaxValueLength))).second;
-        if (lines) {
-            lines->push_back(
-                {number, std::string(current_name), std::string(key), value.size(), !added});
-        }
+        add(key, Unquote(Trim(line.substr(eq + 1))));
     }
+    // The first of two keys of the same name wins, and a repeated section
+    // adds its keys to the first one.
+    std::vector<size_t> order(doc.entries_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const auto& x = doc.entries_[a];
+        const auto& y = doc.entries_[b];
+        return Before(x, y) || (!Before(y, x) && a < b);
+    });
+    std::vector<Entry> kept;
+    kept.reserve(order.size());
+    for (size_t i : order) {
+        if (!kept.empty() && !Before(kept.back(), doc.entries_[i])) {
+            if (lines) (*lines)[line_of[i]].repeated = true;
+            continue;
+        }
+        kept.push_back(std::move(doc.entries_[i]));
+    }
+    doc.entries_ = std::move(kept);
     return doc;
 }
 
 const std::string* IniDocument::Find(std::string_view section, std::string_view key) const {
-    auto s = sections_.find(Fold(section));
-    if (s == sections_.end()) return nullptr;
-    auto k = s->second.find(Fold(key));
-    return k == s->second.end() ? nullptr : &k->second;
+    if (key.empty()) return nullptr;  // the section's own mark
+    const Entry wanted{Fold(section), Fold(key), {}};
+    auto k = std::lower_bound(entries_.begin(), entries_.end(), wanted, Before);
+    if (k == entries_.end() || k->section != wanted.section || k->key != wanted.key) return nullptr;
+    return &k->value;
 }
 
 std::string IniDocument::ReadString(std::string_view section, std::string_view key,
@@ -106,11 +133,13 @@ bool IniDocument::ReadBoolean(std::string_view section, std::string_view key,
 std::vector<int> IniDocument::NumberedKeys(std::string_view section,
                                            const std::vector<std::string_view>& suffixes) const {
     std::vector<int> numbers;
-    auto s = sections_.find(Fold(section));
-    if (s == sections_.end()) return numbers;
-    for (const auto& entry : s->second) {
+    const std::string folded = Fold(section);
+    auto first =
+        std::lower_bound(entries_.begin(), entries_.end(), folded,
+                         [](const Entry& e, const std::string& s) { return e.section < s; });
+    for (auto entry = first; entry != entries_.end() && entry->section == folded; ++entry) {
         std::string_view rest;
-        int n = LeadingEntryNumber(entry.first, &rest);
+        int n = LeadingEntryNumber(entry->key, &rest);
         if (n == 0) continue;
         for (std::string_view suffix : suffixes) {
             if (rest == Fold(suffix)) {
@@ -125,8 +154,9 @@ std::vector<int> IniDocument::NumberedKeys(std::string_view section,
 std::vector<int> IniDocument::NumberedSections(std::string_view prefix) const {
     std::string folded = Fold(prefix);
     std::vector<int> numbers;
-    for (const auto& entry : sections_) {
-        std::string_view name = entry.first;
+    for (const Entry& entry : entries_) {
+        if (!entry.key.empty()) continue;
+        std::string_view name = entry.section;
         if (name.substr(0, folded.size()) != folded) continue;
         std::string_view rest;
         int n = LeadingEntryNumber(name.substr(folded.size()), &rest);

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace description {
@@ -54,8 +53,15 @@ public:
     std::vector<int> NumberedSections(std::string_view prefix) const;
 
 private:
-    using Keys = std::unordered_map<std::string, std::string>;
-    std::unordered_map<std::string, Keys> sections_;  // names in lower case
+    struct Entry {
+        std::string section;  // names in lower case
+        std::string key;      // empty for the entry that marks the section
+        std::string value;
+    };
+    // Sorted by section and key, each pair once. A sorted table rather than
+    // a hash table: the lookups are as quick here, and the program smaller.
+    static bool Before(const Entry& a, const Entry& b);
+    std::vector<Entry> entries_;
 };
 
 // The number rule of integer values: an optional sign, then the decimal

@@ -1,4 +1,4 @@
-"""Generate B1.bmp (48x48, 8-bit) and MAINICON.ico (32x32, 24-bit): a blue recycle bin with green arrows."""
+"""Generate B1.bmp (48x48, 8-bit) and MAINICON.ico (32x32, 8-bit with 64 colours): a blue recycle bin with green arrows."""
 import math
 import os
 import struct
@@ -171,24 +171,37 @@ def write_bmp(path, size=48):
         f.write(pal + data)
 
 
-def write_ico(path, size=32):
+def write_ico(path, size=32, colours=64):
+    """8 bits a pixel with a short palette: a third of the true-colour icon's bytes."""
     rows = render(size, shadow=False)
-    xor_stride, and_stride = (size * 3 + 3) & ~3, ((size + 31) // 32) * 4
+    opaque = [[tuple(round(rgb[k]) for k in range(3)) if cov >= 0.5 else None for rgb, cov in row]
+              for row in rows]
+    palette = quantise([c for row in opaque for c in row if c], colours)
+    lookup = {}
+
+    def index(c):
+        if c not in lookup:
+            lookup[c] = min(range(len(palette)), key=lambda i: sum((palette[i][k] - c[k]) ** 2 for k in range(3)))
+        return lookup[c]
+
+    xor_stride, and_stride = (size + 3) & ~3, ((size + 31) // 32) * 4
     xor, mask = b"", b""
-    for row in reversed(rows):
+    for row in reversed(opaque):
         line, bits = bytearray(), bytearray(and_stride)
-        for x, (rgb, cov) in enumerate(row):
-            if cov >= 0.5:
-                line += bytes(round(rgb[k]) for k in (2, 1, 0))
+        for x, c in enumerate(row):
+            if c:
+                line.append(index(c))
             else:
-                line += b"\0\0\0"
+                line.append(0)
                 bits[x // 8] |= 0x80 >> (x % 8)
         xor += bytes(line) + b"\0" * (xor_stride - len(line))
         mask += bytes(bits)
-    image = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 24, 0, len(xor) + len(mask), 0, 0, 0, 0) + xor + mask
+    pal = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 8, 0, len(xor) + len(mask), 0, 0, len(palette), 0)
+    image = header + pal + xor + mask
     with open(path, "wb") as f:
         f.write(struct.pack("<HHH", 0, 1, 1))
-        f.write(struct.pack("<BBBBHHII", size, size, 0, 0, 1, 24, len(image), 6 + 16))
+        f.write(struct.pack("<BBBBHHII", size, size, len(palette) % 256, 0, 1, 8, len(image), 6 + 16))
         f.write(image)
 
 
