@@ -58,6 +58,12 @@ size_t RootLength(std::wstring_view path) {
 
 }  // namespace
 
+std::wstring WithoutLongPrefix(std::wstring_view path) {
+    if (path.substr(0, 8) == L"\\\\?\\UNC\\") return L"\\\\" + std::wstring(path.substr(8));
+    if (path.substr(0, 4) == L"\\\\?\\") return std::wstring(path.substr(4));
+    return std::wstring(path);
+}
+
 std::vector<std::wstring> PathsFromRoot(std::wstring_view full_path) {
     std::vector<std::wstring> paths;
     const size_t root = RootLength(full_path);

@@ -114,4 +114,11 @@ TEST(PathsFromRoot, GivesEveryFolderFromTheRootDown) {
     }
 }
 
+TEST(WithoutLongPrefix, GivesTheFormWithoutIt) {
+    EXPECT_EQ(win::WithoutLongPrefix(L"\\\\?\\C:\\Apps\\x"), L"C:\\Apps\\x");
+    EXPECT_EQ(win::WithoutLongPrefix(L"\\\\?\\UNC\\srv\\share\\x"), L"\\\\srv\\share\\x");
+    EXPECT_EQ(win::WithoutLongPrefix(L"C:\\Apps"), L"C:\\Apps");
+    EXPECT_EQ(win::WithoutLongPrefix(L"\\\\srv\\share"), L"\\\\srv\\share");
+}
+
 }  // namespace
