@@ -57,8 +57,10 @@ enum class Deletion { Done, InUse, Refused };
 
 // The failure of an entry that something else holds open or runs: it goes
 // at the next restart. A refusal for want of rights is no such failure:
-// then the entry could not even be opened for deletion.
-Deletion FailureOf(DWORD error, bool opened) {
+// then the entry could not even be opened for deletion. The error is kept
+// for the log.
+Deletion FailureOf(DWORD error, bool opened, DWORD& kept) {
+    kept = error;
     return win::IsInUseFailure(error, opened) ? Deletion::InUse : Deletion::Refused;
 }
 
@@ -67,9 +69,10 @@ Deletion FailureOf(DWORD error, bool opened) {
 // a read-only entry is made archive-only and tried again. They are put
 // back when that fails too, and when the file lives on under another name
 // (a hard link shares them, and may lie outside the folder).
-Deletion DeleteEntry(const std::wstring& path, const win::VolumePath& root) {
+Deletion DeleteEntry(const std::wstring& path, const win::VolumePath& root, DWORD& error_kept) {
+    error_kept = 0;
     win::UniqueFile entry = OpenEntry(path, DELETE | FILE_WRITE_ATTRIBUTES, kShareAll);
-    if (!entry) return FailureOf(GetLastError(), false);
+    if (!entry) return FailureOf(GetLastError(), false, error_kept);
     if (!LiesInside(entry.get(), root)) return Deletion::Refused;
     if (MarkForDeletion(entry.get())) return Deletion::Done;
     const DWORD error = GetLastError();
@@ -77,15 +80,69 @@ Deletion DeleteEntry(const std::wstring& path, const win::VolumePath& root) {
     if (!GetFileInformationByHandle(entry.get(), &info)) return Deletion::Refused;
     if (error != ERROR_ACCESS_DENIED || !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
         // A folder that still holds entries is not in use.
-        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Deletion::Refused;
-        return FailureOf(error, true);
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            error_kept = error;
+            return Deletion::Refused;
+        }
+        return FailureOf(error, true, error_kept);
     }
     // Read-only files keep their outcome: deleted once writable, or kept.
     if (!SetAttributes(entry.get(), FILE_ATTRIBUTE_ARCHIVE)) return Deletion::Refused;
     const bool deleted = MarkForDeletion(entry.get());
+    if (!deleted) error_kept = GetLastError();
     if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry.get(), info.dwFileAttributes);
     return deleted ? Deletion::Done : Deletion::Refused;
 }
+
+// An entry in use, scheduled for deletion at the next restart by where the
+// system says it lies, once it is confirmed inside.
+win::Scheduling ScheduleEntry(const std::wstring& path, const win::VolumePath& root,
+                              win::PathSafety& safety) {
+    const win::UniqueFile entry = OpenEntry(path, READ_CONTROL, kShareAll);
+    if (!entry || !LiesInside(entry.get(), root)) return win::Scheduling::Failed;
+    return win::DeleteAtRestart(entry.get(), safety);
+}
+
+// Tells the log and the counts what became of one entry that was to go.
+class Tally {
+public:
+    Tally(win::Log& log, SweepCounts& counts) : log_(log), counts_(counts) {}
+
+    // True when the entry goes at the next restart.
+    bool Deleted(const std::wstring& path, Deletion deletion, DWORD error,
+                 const win::VolumePath& root, win::PathSafety& safety) {
+        if (deletion == Deletion::Done) {
+            ++counts_.removed;
+            return false;
+        }
+        if (deletion == Deletion::Refused) return Left(path, win::Outcome::Failed, error);
+        switch (ScheduleEntry(path, root, safety)) {
+            case win::Scheduling::Scheduled:
+                ++counts_.at_restart;
+                return true;
+            case win::Scheduling::Unsafe:
+                return Left(path, win::Outcome::LeftUnsafe, 0);
+            case win::Scheduling::Failed:
+                break;
+        }
+        return Left(path, win::Outcome::Failed, error);
+    }
+
+    void Skipped(const std::wstring& path) {
+        ++counts_.left;
+        log_.Line(L"sweep " + path + L": left: a link, or a name that could lead elsewhere");
+    }
+
+private:
+    bool Left(const std::wstring& path, win::Outcome outcome, DWORD error) {
+        ++counts_.left;
+        win::LogOutcome(log_, L"sweep", path, outcome, error);
+        return false;
+    }
+
+    win::Log& log_;
+    SweepCounts& counts_;
+};
 
 // A folder whose entries are being deleted. It stays open, without delete
 // sharing, until they are: the path then keeps naming the folder that was
@@ -103,23 +160,22 @@ std::wstring Join(const std::wstring& folder, std::wstring_view name) {
 
 }  // namespace
 
-bool SweepFolder(const std::wstring& folder) {
-    const std::optional<std::wstring> full = win::FullLongPath(folder);
-    if (!full) return false;
-    // The folder itself as the system resolves it: what the system places
-    // below it is inside. Its entries are named from the same text, so
-    // their paths are told in the same terms.
-    win::UniqueFile top(CreateFileW(full->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                                    kShareButDelete, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::optional<win::VolumePath> root = top ? win::VolumePathOf(top.get()) : std::nullopt;
-    if (!root) return false;
+SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, win::Log& log) {
+    SweepCounts counts;
+    Tally tally(log, counts);
+    // The folder itself as the system resolves its held handle: what the
+    // system places below it is inside. Its entries are named from the
+    // same path, so their paths are told in the same terms.
+    const std::optional<win::VolumePath> root = win::VolumePathOf(folder.Handle());
+    if (!root) return counts;
 
     // Depth first, with the open folders kept here rather than on the call
     // stack: a path of 32,767 characters can be thousands of folders deep.
+    // The top is held by the caller.
     std::vector<Level> levels;
-    levels.push_back({*full, std::move(top), {}, false});
+    levels.push_back({folder.Path(), {}, {}, false});
     WIN32_FIND_DATAW entry;
+    DWORD error = 0;
     while (!levels.empty()) {
         Level& level = levels.back();
         bool listed = false;
@@ -137,31 +193,47 @@ bool SweepFolder(const std::wstring& folder) {
             const std::wstring done = std::move(level.path);
             const bool keeps_scheduled = level.keeps_scheduled;
             levels.pop_back();
-            if (levels.empty()) return keeps_scheduled;
-            if (DeleteEntry(done, *root) != Deletion::Done && keeps_scheduled &&
-                win::DeleteAtRestart(done)) {
-                levels.back().keeps_scheduled = true;
+            if (levels.empty()) {
+                counts.keeps_scheduled = keeps_scheduled;
+                break;
+            }
+            // A folder that is not empty stays for what stays in it, which
+            // is told already.
+            Deletion deletion = DeleteEntry(done, *root, error);
+            if (deletion != Deletion::Done && keeps_scheduled) deletion = Deletion::InUse;
+            if (deletion != Deletion::Refused || error != ERROR_DIR_NOT_EMPTY) {
+                if (tally.Deleted(done, deletion, error, *root, safety)) {
+                    levels.back().keeps_scheduled = true;
+                }
             }
             continue;
         }
         const std::wstring_view name = entry.cFileName;
-        if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte)) continue;
+        if (name == L"." || name == L"..") continue;
         if (win::IsProtectedName(name)) continue;
-        // Links lead elsewhere: neither entered nor removed.
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
         std::wstring path = Join(level.path, name);
+        // Links lead elsewhere: neither entered nor removed.
+        if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte) ||
+            (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            tally.Skipped(path);
+            continue;
+        }
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            if (DeleteEntry(path, *root) == Deletion::InUse && win::DeleteAtRestart(path)) {
-                level.keeps_scheduled = true;
-            }
+            const Deletion deletion = DeleteEntry(path, *root, error);
+            if (tally.Deleted(path, deletion, error, *root, safety)) level.keeps_scheduled = true;
             continue;
         }
         win::UniqueFile subfolder = OpenEntry(path, FILE_LIST_DIRECTORY, kShareButDelete);
         if (subfolder && LiesInside(subfolder.get(), *root)) {
             levels.push_back({std::move(path), std::move(subfolder), {}, false});
+        } else {
+            tally.Skipped(path);
         }
     }
-    return false;  // not reached: the top folder's level returns
+    log.Line(L"sweep " + folder.Path() + L": " + win::Decimal(counts.removed) + L" removed, " +
+             win::Decimal(counts.at_restart) + L" at the next restart, " +
+             win::Decimal(counts.left) + L" left");
+    return counts;
 }
 
 }  // namespace finish
