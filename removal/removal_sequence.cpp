@@ -38,7 +38,7 @@ struct SystemActions {
             win::LogOutcome(log, L"COM server", wide, win::Outcome::WasNotThere);
             return;
         }
-        if (!full || !safety.OnlyAdministratorsCanChange(*full, true)) {
+        if (!full || !safety.OnlyAdministratorsCanChangeLibrary(*full)) {
             win::LogOutcome(log, L"COM server", wide, win::Outcome::LeftUnsafe);
             outcome.left_behind = true;
             return;

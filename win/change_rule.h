@@ -25,12 +25,24 @@ struct SecurityModel {
     std::vector<AccessEntry> dacl;
 };
 
+// What others must not be able to do to a folder's entries.
+enum class Guarded {
+    // Remove, rename or re-permission them: what lies on a path stays.
+    // Adding beside them is harmless there, and the system's drive root
+    // lets every user add folders.
+    Entries,
+    // Also add to them: the folder of a library that is to be loaded,
+    // where the loader looks for the libraries it needs.
+    EntriesAndAdditions,
+};
+
 // A folder passes when it is owned by SYSTEM, Administrators,
 // TrustedInstaller or the running user, its access list is not NULL, and
 // no one else is allowed, by an entry that applies to the folder itself,
-// a right that adds, removes, renames or re-permissions its entries.
+// a right that does what is guarded.
 // A deny entry is given no credit: it may be outweighed by the order of
 // the list, and granting nothing is what counts.
-bool OnlyAdministratorsCanChange(const SecurityModel& folder, std::string_view running_user);
+bool OnlyAdministratorsCanChange(const SecurityModel& folder, std::string_view running_user,
+                                 Guarded guarded = Guarded::Entries);
 
 }  // namespace win

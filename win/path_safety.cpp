@@ -66,19 +66,31 @@ std::string RunningUserSid() {
     return SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
 }
 
-bool PathSafety::OnlyAdministratorsCanChange(const std::wstring& full_path, bool with_entry) {
+bool PathSafety::OnlyAdministratorsCanChange(const std::wstring& full_path) {
     std::vector<std::wstring> paths = PathsFromRoot(LongPathOf(full_path));
     if (paths.empty()) return false;
-    if (!with_entry) paths.pop_back();
+    paths.pop_back();
     return std::all_of(paths.begin(), paths.end(),
-                       [&](const std::wstring& path) { return Judge(path); });
+                       [&](const std::wstring& path) { return Judge(path, Guarded::Entries); });
 }
 
-bool PathSafety::Judge(const std::wstring& path) {
+bool PathSafety::OnlyAdministratorsCanChangeLibrary(const std::wstring& full_path) {
+    const std::vector<std::wstring> paths = PathsFromRoot(LongPathOf(full_path));
+    if (paths.size() < 2) return false;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const bool library_or_its_folder = i + 2 >= paths.size();
+        const Guarded guarded =
+            library_or_its_folder ? Guarded::EntriesAndAdditions : Guarded::Entries;
+        if (!Judge(paths[i], guarded)) return false;
+    }
+    return true;
+}
+
+bool PathSafety::Judge(const std::wstring& path, Guarded guarded) {
     std::wstring key = path;
     CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
-    for (const auto& [known, verdict] : verdicts_) {
-        if (known == key) return verdict;
+    for (const Verdict& known : verdicts_) {
+        if (known.path == key && known.guarded == guarded) return known.passes;
     }
     if (!user_) user_ = RunningUserSid();
     // The entry itself, a link as a link: what it leads to is judged as the
@@ -87,9 +99,9 @@ bool PathSafety::Judge(const std::wstring& path) {
         path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     const std::optional<SecurityModel> model = entry ? SecurityModelOf(entry.get()) : std::nullopt;
-    const bool verdict = model && win::OnlyAdministratorsCanChange(*model, *user_);
-    verdicts_.emplace_back(std::move(key), verdict);
-    return verdict;
+    const bool passes = model && win::OnlyAdministratorsCanChange(*model, *user_, guarded);
+    verdicts_.push_back({std::move(key), guarded, passes});
+    return passes;
 }
 
 }  // namespace win

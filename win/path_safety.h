@@ -25,15 +25,24 @@ std::string RunningUserSid();
 class PathSafety {
 public:
     // Whether only administrators can change each folder and link from a
-    // full path's root down to its parent, and with_entry the entry too.
-    // A path without a root, or a folder that cannot be read, fails.
-    bool OnlyAdministratorsCanChange(const std::wstring& full_path, bool with_entry = false);
+    // full path's root down to its parent. A path without a root, or a
+    // folder that cannot be read, fails.
+    bool OnlyAdministratorsCanChange(const std::wstring& full_path);
+
+    // The same for a library that is to be loaded, and the library itself;
+    // no one else may add to its folder either.
+    bool OnlyAdministratorsCanChangeLibrary(const std::wstring& full_path);
 
 private:
-    bool Judge(const std::wstring& path);
+    bool Judge(const std::wstring& path, Guarded guarded);
 
+    struct Verdict {
+        std::wstring path;  // upper-cased
+        Guarded guarded;
+        bool passes;
+    };
     std::optional<std::string> user_;
-    std::vector<std::pair<std::wstring, bool>> verdicts_;  // by upper-cased path
+    std::vector<Verdict> verdicts_;
 };
 
 }  // namespace win

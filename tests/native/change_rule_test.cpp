@@ -36,8 +36,6 @@ TEST(OnlyAdministratorsCanChange, JudgesOwnerAccessListAndEachEntry) {
         {"no access list", "O:BA", false},
         {"empty access list", "O:BAD:P", true},
         // Grants to others that change entries, each right alone.
-        {"Users may add files", "O:BAD:" + kAdminEntries + "(A;;0x2;;;BU)", false},
-        {"Users may add subfolders", "O:BAD:" + kAdminEntries + "(A;;0x4;;;BU)", false},
         {"Users may delete children", "O:BAD:" + kAdminEntries + "(A;;0x40;;;BU)", false},
         {"Users may write attributes", "O:BAD:" + kAdminEntries + "(A;;0x100;;;BU)", false},
         {"Users may delete it", "O:BAD:" + kAdminEntries + "(A;;SD;;;BU)", false},
@@ -68,7 +66,42 @@ TEST(OnlyAdministratorsCanChange, JudgesOwnerAccessListAndEachEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(win::OnlyAdministratorsCanChange(ReadSddl(c.sddl), kUser), c.passes) << c.sddl;
+        const win::SecurityModel model = ReadSddl(c.sddl);
+        EXPECT_EQ(win::OnlyAdministratorsCanChange(model, kUser), c.passes) << c.sddl;
+        // Whatever lets others change the entries also fails a library's folder.
+        if (!c.passes) {
+            EXPECT_FALSE(
+                win::OnlyAdministratorsCanChange(model, kUser, win::Guarded::EntriesAndAdditions));
+        }
+    }
+}
+
+// Adding beside what lies on a path leaves the path as it was; in the folder
+// of a library that is to be loaded, an added library can be loaded with it.
+TEST(OnlyAdministratorsCanChange, AddingCountsOnlyInALibrarysFolder) {
+    struct Case {
+        const char* name;
+        std::string sddl;
+        bool entries;                // passes when its entries are guarded
+        bool entries_and_additions;  // passes when additions count too
+    };
+    const Case cases[] = {
+        {"Users may add files", "O:BAD:" + kAdminEntries + "(A;;0x2;;;BU)", true, false},
+        {"Users may add subfolders", "O:BAD:" + kAdminEntries + "(A;;0x4;;;BU)", true, false},
+        // The drive root as the system is installed: every signed-in user may
+        // add a folder to it, and modify what they add.
+        {"the system drive's root",
+         "O:SYD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)"
+         "(A;OICIIO;0x1301bf;;;AU)(A;;0x4;;;AU)",
+         true, false},
+        {"Users may read and list", "O:BAD:" + kAdminEntries, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const win::SecurityModel model = ReadSddl(c.sddl);
+        EXPECT_EQ(win::OnlyAdministratorsCanChange(model, kUser), c.entries);
+        EXPECT_EQ(win::OnlyAdministratorsCanChange(model, kUser, win::Guarded::EntriesAndAdditions),
+                  c.entries_and_additions);
     }
 }
 
