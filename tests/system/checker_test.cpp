@@ -259,7 +259,7 @@ TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
          {"\"app_name\": \"\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5\""}},
         {"\"" + lossy + "\"",
          0,
-         {lossy + ":1: warning: some characters have no equivalent in code page 1252"}},
+         {lossy + ":2: warning: some characters have no equivalent in code page 1252"}},
         {"--codepage 12345 \"" + lossy + "\"", 2, {"code page 12345 is not available here"}},
     };
     for (const Case& c : cases) {
