@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/error_report_text.h"
+
 namespace {
 
 const std::string kSample = SOURCE_ROOT "/docs/sample/Uninstall.ini";
@@ -277,6 +279,17 @@ TEST(CheckerCommand, TheReferenceShowsTheSampleAndItsOutputAsTheyAre) {
     ASSERT_FALSE(reference.empty());
     EXPECT_EQ(ShownSample(reference), ReadText(kSample));
     EXPECT_EQ(ShownSample(ReadText(SOURCE_ROOT "/README.md")), ReadText(kSample));
+
+    // The error report as the shipped 32-bit program words it: eight digits.
+    std::string report = app::ErrorReportText("FormatError", "Uninstall.exe",
+                                              reinterpret_cast<const void*>(0x401A2B),
+                                              "No argument for format '%s'");
+    report.erase(report.find(" at ") + 4, sizeof(void*) * 2 - 8);
+    for (size_t pos = 0, end; (end = report.find("\r\n", pos)) != std::string::npos;
+         pos = end + 2) {
+        EXPECT_TRUE(Contains(reference, "\n        " + report.substr(pos, end - pos) + "\n"))
+            << report.substr(pos, end - pos);
+    }
 
     const std::string in_root =
         std::string("cd '") + SOURCE_ROOT + "' && '" + UNINSTALL_CHECK + "' ";
