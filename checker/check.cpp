@@ -359,8 +359,11 @@ private:
                 value = std::move(formatted.text);
             }
             if (text.when_empty && value.empty()) {
+                const std::string name = text.key[0] >= '0' && text.key[0] <= '9'
+                                             ? std::string(text.key)
+                                             : Quoted(text.key);
                 Add(line, Severity::Warning,
-                    std::string("key ") + text.key +
+                    "key " + name +
                         (doc_.Find(kTexts, text.key) ? " is empty: " : " is missing: ") +
                         text.when_empty);
             }

@@ -239,7 +239,7 @@ const FindingsCase kCases[] = {
      {{1, W, "key 2 is missing: the window has no title"},
       {1, W, "key 5 is missing: the uninstall button has no caption"},
       {1, W, "key 4 is missing: the window has no explanatory text"},
-      {1, W, "key text is missing: the footer shows no text"},
+      {1, W, "key \"text\" is missing: the footer shows no text"},
       {3, W, "key 1 is empty: the cancel button has no caption"},
       {4, W, "key 3 is empty: the window has no subtitle and no caption"}}},
     {"larger than the program reads",
