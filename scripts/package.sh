@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A release: build/dist/uninstaller-<version>.zip with the shipped program
 # (i686), the description checker for Windows (i686) and Linux, the
-# description format reference and its annotated sample.
+# description format reference, its annotated sample and the faulty one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -32,6 +32,7 @@ contents = [
     ("build/dist/uninstall-check", "checker/linux/uninstall-check", 0o755),
     ("docs/description-format.md", "docs/description-format.md", 0o644),
     ("docs/sample/Uninstall.ini", "docs/sample/Uninstall.ini", 0o644),
+    ("docs/sample/broken.ini", "docs/sample/broken.ini", 0o644),
 ]
 with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
     for source, name, mode in contents:

@@ -231,6 +231,39 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
         << runs;
 }
 
+// A pattern that the checker says stops the program: the real program
+// shows the same message, ends with exit code 1 and leaves every listed
+// item, and the dry run plans none of them.
+TEST_F(CheckerDryRun, AStopAtStartIsWhatTheProgramDoes) {
+    Installation inst("checker-stop");
+    const std::string listed = inst.Folder() + "viewer.exe";
+    WriteFileBytes(listed, "x");
+    std::string text = SampleDescription("[oth]\r\ncount=1\r\n1=" + listed + "\r\n");
+    text.replace(text.find("4=Press"), 7, "4=%d Press");
+    inst.WriteDescription(text);
+
+    const CommandOutput checked = RunCapturing("\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") +
+                                               "\" --dry-run \"" + inst.Ini() + "\"");
+    EXPECT_EQ(checked.exit_code, 1u) << checked.text;
+    const std::string message = "Format '%d' invalid or incompatible with argument";
+    EXPECT_NE(
+        checked.text.find("the program stops before its window opens: pattern 4 fails with \"" +
+                          message + "\""),
+        std::string::npos)
+        << checked.text;
+    EXPECT_TRUE(PlanOf(checked.text).empty()) << checked.text;
+
+    ProgramRun run(inst.Exe());
+    auto box = run.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, "Application Error");
+    EXPECT_NE(box->text.find("\r\n" + message + ".\r\n"), std::string::npos) << box->text;
+    run.AnswerMessageBox(*box);
+    EXPECT_EQ(run.WaitForExit(), 1u);
+    EXPECT_TRUE(FileExists(listed));
+    EXPECT_TRUE(FileExists(inst.Ini()));
+}
+
 // The Windows build converts byte-order-mark files and its JSON with the
 // system's own functions, into the code page it is given.
 TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
@@ -259,7 +292,7 @@ TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
          {"\"app_name\": \"\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5\""}},
         {"\"" + lossy + "\"",
          0,
-         {lossy + ":1: warning: some characters have no equivalent in code page 1252"}},
+         {lossy + ":2: warning: some characters have no equivalent in code page 1252"}},
         {"--codepage 12345 \"" + lossy + "\"", 2, {"code page 12345 is not available here"}},
     };
     for (const Case& c : cases) {
