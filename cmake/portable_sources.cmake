@@ -7,6 +7,8 @@ set(PORTABLE_SOURCES
   finish/batch_text.cpp
   win/folder_rules.cpp
   app/app_key.cpp
+  app/command_line.cpp
+  app/exit_code.cpp
   app/error_report_text.cpp
   app/pattern.cpp
   removal/root_names.cpp

@@ -23,6 +23,15 @@ const wchar_t* OutcomeText(Outcome outcome) {
 
 }  // namespace
 
+std::wstring Decimal(unsigned long value) {
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + value % 10));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
 std::wstring SystemMessage(unsigned long error) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
@@ -42,7 +51,7 @@ void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outc
                 unsigned long error) {
     std::wstring line = std::wstring(what) + L" " + subject + L": " + OutcomeText(outcome);
     if (error != 0) {
-        line += L" (error " + std::to_wstring(error) + L": " + SystemMessage(error) + L")";
+        line += L" (error " + Decimal(error) + L": " + SystemMessage(error) + L")";
     }
     log.Line(line);
 }

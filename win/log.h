@@ -36,6 +36,10 @@ public:
 void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outcome outcome,
                 unsigned long error = 0);
 
+// A number's decimal digits. std::to_wstring would bring in the C
+// library's whole formatted printing, which outweighs the rest of a log.
+std::wstring Decimal(unsigned long value);
+
 // The system's message for an error code, on one line.
 std::wstring SystemMessage(unsigned long error);
 
