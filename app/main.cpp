@@ -2,6 +2,8 @@
 // either build the window and run its message loop, or run silently.
 #include <windows.h>
 
+#include <stdlib.h>
+
 #include <memory>
 
 #include "app/command_line.h"
@@ -35,6 +37,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     win::LimitDllSearchToSystemFolder();
     const app::Options options = app::ParseCommandLine(GetCommandLineW());
     app::Silent = options.silent;
+    // Nor may the system or the C runtime show a box of their own: no disk
+    // in a drive, a program fault, an abort.
+    if (app::Silent) {
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+        _set_error_mode(_OUT_TO_STDERR);
+    }
     app::StartRunLog(options);
     const int code = app::ExitCode(options.silent ? app::RunSilently() : RunWindow());
     app::LogExitCode(code);
