@@ -39,13 +39,10 @@ bool IsSilentSwitch(const std::wstring& argument) {
 // Where the program's name ends: at its closing quote, or at the first
 // blank when it is not quoted. No escapes: a name holds no quote.
 size_t EndOfProgramName(const std::wstring& line) {
-    if (!line.empty() && line[0] == L'"') {
-        const size_t close = line.find(L'"', 1);
-        return close == std::wstring::npos ? line.size() : close + 1;
-    }
-    size_t i = 0;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
-    return i;
+    const bool quoted = !line.empty() && line[0] == L'"';
+    size_t i = quoted ? 1 : 0;
+    while (i < line.size() && (quoted ? line[i] != L'"' : !IsBlank(line[i]))) ++i;
+    return quoted && i < line.size() ? i + 1 : i;
 }
 
 // One argument from at, which is no blank; at ends after it.
@@ -61,7 +58,7 @@ std::wstring NextArgument(const std::wstring& line, size_t& at) {
         if (at < line.size() && line[at] == L'"') {
             // 2n backslashes and a quote: n backslashes, and the quote
             // opens or closes; 2n+1: n backslashes and the quote itself.
-            argument.append(backslashes / 2, L'\\');
+            argument.resize(argument.size() + backslashes / 2, L'\\');
             if (backslashes % 2 == 1) {
                 argument += L'"';
             } else if (quoted && at + 1 < line.size() && line[at + 1] == L'"') {
@@ -72,7 +69,7 @@ std::wstring NextArgument(const std::wstring& line, size_t& at) {
             }
             ++at;
         } else {
-            argument.append(backslashes, L'\\');
+            argument.resize(argument.size() + backslashes, L'\\');
             if (at < line.size() && (quoted || !IsBlank(line[at]))) argument += line[at++];
         }
     }

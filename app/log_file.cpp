@@ -14,7 +14,8 @@ void LogFile::Line(const std::wstring& text) {
     if (!file_) return;
     // One write per line: appending writes land whole at the end, and the
     // system holds them once WriteFile returns, whatever becomes of us.
-    const std::string bytes = win::Narrow(text + L"\r\n", CP_UTF8);
+    std::string bytes = win::Narrow(text, CP_UTF8);
+    bytes += "\r\n";
     DWORD written = 0;
     WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }

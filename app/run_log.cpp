@@ -56,12 +56,16 @@ void StartRunLog(const Options& options) {
     line += ProcessIsElevated() ? L" elevated: yes" : L" elevated: no";
     RunLog->Line(line);
     for (const std::wstring& argument : options.ignored) {
-        RunLog->Line(L"Argument ignored: " + argument);
+        line = L"Argument ignored: ";
+        line += argument;
+        RunLog->Line(line);
     }
 }
 
 void LogExitCode(int code) {
-    RunLog->Line(L"Exit code " + win::Decimal(code));
+    std::wstring line = L"Exit code ";
+    line += win::Decimal(code);
+    RunLog->Line(line);
 }
 
 }  // namespace app
