@@ -27,6 +27,11 @@ std::string UninstallString(const CheckOptions& options) {
     return "\"" + InstallFolderText(options) + "Uninstall.exe\"";
 }
 
+// What deployment tools run when no one is at the screen.
+std::string QuietUninstallString(const CheckOptions& options) {
+    return UninstallString(options) + " /S";
+}
+
 std::string RegistryPath(const std::string& root, const std::string& key) {
     return key.empty() ? root : root + "\\" + key;
 }
@@ -143,6 +148,7 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
         out += line(prefix + "the installer creates ", UninstallEntryKey(r.app_key));
         out += line("  DisplayName = ", r.app_name);
         out += line("  UninstallString = ", UninstallString(options.check));
+        out += line("  QuietUninstallString = ", QuietUninstallString(options.check));
         out +=
             "  (on 64-bit Windows in the 32-bit registry view, where a 32-bit installer writes "
             "it)\n";
@@ -205,7 +211,8 @@ std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions
             out += "{\"root\": \"HKEY_LOCAL_MACHINE\", \"key\": " +
                    text(removal::kUninstallKey + r.app_key) +
                    ", \"DisplayName\": " + text(r.app_name) +
-                   ", \"UninstallString\": " + text(UninstallString(options.check)) + "}";
+                   ", \"UninstallString\": " + text(UninstallString(options.check)) +
+                   ", \"QuietUninstallString\": " + text(QuietUninstallString(options.check)) + "}";
         }
         if (options.dry_run) {
             out += ",\n      \"stops_at_start\": ";

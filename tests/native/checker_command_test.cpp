@@ -173,6 +173,9 @@ TEST(CheckerCommand, DryRunListsOneClickInOrder) {
         << run.output;
     EXPECT_TRUE(Contains(run.output, "  UninstallString = \"" + folder + "Uninstall.exe\"\n"))
         << run.output;
+    EXPECT_TRUE(
+        Contains(run.output, "  QuietUninstallString = \"" + folder + "Uninstall.exe\" /S\n"))
+        << run.output;
 }
 
 // The JSON is parsed by Python's own parser, which rejects any fault of it.
@@ -184,16 +187,18 @@ TEST(CheckerCommand, JsonCarriesTheSameFindingsInUtf8) {
         "import json, sys\n"
         "d = json.load(sys.stdin)\n"
         "for f in d['files']:\n"
+        "    e = f.get('uninstall_entry') or {}\n"
         "    print(f.get('read_error') or (f['errors'], f['warnings'],\n"
-        "          [x['line'] for x in f['findings']], f['app_name'], len(f['plan'])))\n";
+        "          [x['line'] for x in f['findings']], f['app_name'], len(f['plan']),\n"
+        "          e['QuietUninstallString'] == e['UninstallString'] + ' /S'))\n";
     CommandResult run =
         RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json --dry-run --codepage 1251 '" +
                    broken.Path() + "' '" + cyrillic.Path() +
                    "' /nonexistent.ini | PYTHONIOENCODING=utf-8 python3 -c \"" + summary + "\"");
     EXPECT_EQ(run.output,
-              "(3, 9, [1, 1, 1, 1, 1, 1, 3, 6, 7, 8, 9, 10], 'Broken 1.0', 0)\n"
+              "(3, 9, [1, 1, 1, 1, 1, 1, 3, 6, 7, 8, 9, 10], 'Broken 1.0', 0, True)\n"
               "(0, 7, [1, 1, 1, 1, 1, 1, 2], "
-              "'\xd0\xa3\xd0\xb4\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5 \"1\"', 4)\n"
+              "'\xd0\xa3\xd0\xb4\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5 \"1\"', 4, True)\n"
               "No such file or directory\n");
 }
 

@@ -5,6 +5,7 @@
 #include "controls/gdi.h"
 #include "win/paths.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace test_support {
@@ -169,11 +170,13 @@ void SaveScreenshot(HWND window, const std::string& path, bool client_area) {
         WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-ProgramRun::ProgramRun(const std::string& exe, const std::string& current_folder) {
+ProgramRun::ProgramRun(const std::string& exe, const std::string& current_folder,
+                       const std::string& arguments) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION pi{};
     std::string command = "\"" + exe + "\"";
+    if (!arguments.empty()) command += " " + arguments;
     // As the shell starts a program: in its own folder unless told otherwise.
     std::string folder =
         current_folder.empty() ? exe.substr(0, exe.rfind('\\') + 1) : current_folder;
@@ -285,6 +288,30 @@ std::optional<DWORD> ProgramRun::WaitForExit(DWORD timeout_ms) {
     DWORD code = 0;
     GetExitCodeProcess(process_.get(), &code);
     return code;
+}
+
+ProgramRun::Watched ProgramRun::WatchUntilExit(DWORD timeout_ms) {
+    Watched watched;
+    const DWORD start = GetTickCount();
+    while (process_ && GetTickCount() - start <= timeout_ms) {
+        // Looked at before the exit, so that a window shown just before
+        // it is still seen.
+        const bool ended = WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0;
+        for (HWND window : FindTopLevel(id_, nullptr, true)) {
+            const ControlInfo info = DescribeWindow(window);
+            const std::string seen = info.class_name + " \"" + info.text + "\"";
+            auto& all = watched.visible_windows;
+            if (std::find(all.begin(), all.end(), seen) == all.end()) all.push_back(seen);
+        }
+        if (ended) {
+            DWORD code = 0;
+            GetExitCodeProcess(process_.get(), &code);
+            watched.exit_code = code;
+            break;
+        }
+        Sleep(5);
+    }
+    return watched;
 }
 
 HWND UninstallButtonOf(HWND main) {

@@ -64,8 +64,10 @@ struct CommandLine {
 class ProgramRun {
 public:
     // Starts an executable; its current folder is the given one, or the
-    // executable's own when empty, as when a user starts it.
-    explicit ProgramRun(const std::string& exe, const std::string& current_folder = "");
+    // executable's own when empty, as when a user starts it; the
+    // arguments follow its quoted name on the command line.
+    explicit ProgramRun(const std::string& exe, const std::string& current_folder = "",
+                        const std::string& arguments = "");
     // The same for a path that no code page holds, in its own folder.
     explicit ProgramRun(const std::wstring& exe);
     // The same for a command line, in the test's current folder.
@@ -88,6 +90,15 @@ public:
 
     void Click(HWND button);
     void AnswerMessageBox(const MessageBoxInfo& box);  // presses OK
+
+    // Every visible top-level window of the program ("class \"text\""),
+    // looked for every few milliseconds until it ends, and its exit code
+    // (nothing when it still runs when the time is up).
+    struct Watched {
+        std::vector<std::string> visible_windows;
+        std::optional<DWORD> exit_code;
+    };
+    Watched WatchUntilExit(DWORD timeout_ms = 30000);
 
     // The exit code, or nothing when the program is still running then.
     std::optional<DWORD> WaitForExit(DWORD timeout_ms = 20000);

@@ -223,7 +223,7 @@ TEST_F(SampleInstaller, UninstallStringWithTheWindowRemovesTheApplicationAndNoth
 }
 
 // Needs the program's silent mode (/S).
-TEST_F(SampleInstaller, DISABLED_QuietUninstallStringRemovesTheApplicationWithoutAWindow) {
+TEST_F(SampleInstaller, QuietUninstallStringRemovesTheApplicationWithoutAWindow) {
     Install();
     ExpectInstalled();
     ProgramRun run(CommandLine{RegString(HKEY_LOCAL_MACHINE, kEntry, L"QuietUninstallString")});
