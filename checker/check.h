@@ -20,11 +20,21 @@ struct Finding {
 
 // One step of one click, in the program's order.
 struct PlannedStep {
-    enum class Kind { File, RegistryValue, Shortcut, UninstallEntry, Sweep, Description, Program };
+    enum class Kind {
+        File,
+        RegistryValue,
+        Shortcut,
+        EmptyFolder,
+        EmptyKey,
+        UninstallEntry,
+        Sweep,
+        Description,
+        Program
+    };
     Kind kind = Kind::File;
     bool unregister = false;  // a file that is unregistered as a COM server first
     std::string path;         // file, shortcut, key of the uninstall entry, or folder
-    std::string root;         // registry value: the root key it is deleted below
+    std::string root;         // registry value or empty key: the root key it is below
     std::string key;
     std::string value;
 };

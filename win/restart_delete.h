@@ -22,4 +22,8 @@ bool IsInUseFailure(DWORD error, bool opened_for_deletion);
 // restart; false when it refused (usually for want of the right).
 bool DeleteAtRestart(const std::wstring& path);
 
+// Whether something asked for above lies inside the folder, so that the
+// folder may go at the restart too once that is gone.
+bool KeepsScheduled(const std::wstring& folder);
+
 }  // namespace win
