@@ -294,4 +294,32 @@ bool RunAndWait(const std::string& command_line, DWORD timeout_ms) {
     return WaitForSingleObject(process_handle.get(), timeout_ms) == WAIT_OBJECT_0;
 }
 
+CommandOutput RunCapturing(std::string command_line) {
+    CommandOutput out;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    win::UniqueKernelHandle read_end, write_end;
+    if (!CreatePipe(read_end.put(), write_end.put(), &inherit, 0)) return out;
+    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write_end.get();
+    startup.hStdError = write_end.get();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &info)) {
+        return out;
+    }
+    win::UniqueKernelHandle process(info.hProcess), thread(info.hThread);
+    write_end.reset();  // the pipe ends when the child's copy closes
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        out.text.append(buffer, got);
+    }
+    WaitForSingleObject(process.get(), 30000);
+    GetExitCodeProcess(process.get(), &out.exit_code);
+    return out;
+}
+
 }  // namespace test_support

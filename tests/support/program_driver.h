@@ -91,6 +91,15 @@ private:
 // not start or did not end in time.
 bool RunAndWait(const std::string& command_line, DWORD timeout_ms = 30000);
 
+struct CommandOutput {
+    DWORD exit_code = 999;  // when it could not start or did not end in time
+    std::string text;
+};
+
+// Runs a console program with its standard output and error in one pipe,
+// for at most 30 seconds.
+CommandOutput RunCapturing(std::string command_line);
+
 // Waits until a condition holds, polling; false when the time ran out.
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD timeout_ms = 15000) {

@@ -21,40 +21,6 @@ using namespace test_support;
 const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5";
 const char kValues[] = "Software\\UninstallerTests\\Checker";
 
-struct CommandOutput {
-    DWORD exit_code = 999;
-    std::string text;
-};
-
-// Runs a console program with its standard output and error in a pipe.
-CommandOutput RunCapturing(std::string command_line) {
-    CommandOutput out;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    win::UniqueKernelHandle read_end, write_end;
-    if (!CreatePipe(read_end.put(), write_end.put(), &inherit, 0)) return out;
-    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write_end.get();
-    startup.hStdError = write_end.get();
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &info)) {
-        return out;
-    }
-    win::UniqueKernelHandle process(info.hProcess), thread(info.hThread);
-    write_end.reset();  // the pipe ends when the child's copy closes
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        out.text.append(buffer, got);
-    }
-    WaitForSingleObject(process.get(), 30000);
-    GetExitCodeProcess(process.get(), &out.exit_code);
-    return out;
-}
-
 // The dry run's steps, "  N. step: action: target", split.
 struct Step {
     std::string step, action, target;
