@@ -11,13 +11,15 @@
 #include "removal/listed_file.h"
 #include "removal/recorded_items.h"
 #include "removal/registry.h"
+#include "removal/root_names.h"
 #include "win/code_page.h"
 #include "win/protected_folders.h"
 
 namespace removal {
 namespace {
 
-// Each step is tried once; only a file left for the next restart is noted.
+// Each step is tried once. Noted: what goes at the next restart, and a
+// folder or key that the system refused to remove.
 struct SystemActions {
     void File(int, const std::string& path, bool com_server) {
         if (com_server) UnregisterComponent(path);
@@ -32,13 +34,15 @@ struct SystemActions {
     }
     // What is not empty stays without a word: only the log tells.
     void EmptyFolder(int, const std::string& path) {
-        if (!protected_folders)
+        if (!protected_folders) {
             protected_folders = win::ProtectedFolders(win::SystemFolderQueries());
+        }
         const std::wstring wide = win::Widen(path, CP_ACP);
         Note(L"empty folder", wide, RemoveEmptyFolder(wide, *protected_folders));
     }
     void EmptyKey(int, const std::string& root, const std::string& key) {
-        Note(L"empty key", win::Widen(root + "\\" + key, CP_ACP), RemoveEmptyKey(root, key));
+        const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
+        Note(L"empty key", win::Widen(named, CP_ACP), RemoveEmptyKey(root, key));
     }
     void UninstallEntry(const std::string& key) { DeleteRegKey(HKEY_LOCAL_MACHINE, key); }
 

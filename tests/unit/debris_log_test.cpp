@@ -44,7 +44,7 @@ TEST(DebrisLog, EachEntryIsLoggedWithWhatBecameOfItAndNoneIsLeftBehind) {
                                                   "\r\n4=C:\\\r\n"
                                                   "[emptykey]\r\ncount=3\r\n1=" +
                                                   keys +
-                                                  "\\Empty\r\n1root=HKEY_CURRENT_USER\r\n"
+                                                  "\\Empty\r\n1root=hkey_current_user\r\n"
                                                   "2=" +
                                                   keys +
                                                   "\\Full\r\n2root=HKEY_CURRENT_USER\r\n"
@@ -56,7 +56,7 @@ TEST(DebrisLog, EachEntryIsLoggedWithWhatBecameOfItAndNoneIsLeftBehind) {
 
     const std::wstring folder = Wide(scratch.Path());
     const std::wstring key = Wide(keys);
-    // Each list is done longest path first.
+    // Each list is done longest path first; a root is named as it is selected.
     const std::vector<std::wstring> expected = {
         L"empty folder " + folder + L"Empty: removed",
         L"empty folder " + folder + L"Full: stays: not empty",
