@@ -67,11 +67,12 @@ struct DebrisEntry {
 };
 
 // Longest path first: a listed folder or key inside another is then done
-// before it, whatever order the description lists them in.
+// before it, whatever order the description lists them in. Entries of one
+// length keep the order of their numbers.
 inline void DeepestFirst(std::vector<DebrisEntry>& entries) {
-    std::stable_sort(
-        entries.begin(), entries.end(),
-        [](const DebrisEntry& a, const DebrisEntry& b) { return a.path.size() > b.path.size(); });
+    std::sort(entries.begin(), entries.end(), [](const DebrisEntry& a, const DebrisEntry& b) {
+        return a.path.size() != b.path.size() ? a.path.size() > b.path.size() : a.n < b.n;
+    });
 }
 
 template <typename Source, typename Actions>

@@ -27,6 +27,18 @@ const wchar_t* OutcomeText(Outcome outcome) {
     return L"";
 }
 
+// The digits of a number, without the C library's formatting, which would
+// bring its whole printf machinery into the program.
+std::wstring Decimal(unsigned long value) {
+    wchar_t digits[20];
+    size_t at = sizeof digits / sizeof digits[0];
+    do {
+        digits[--at] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return std::wstring(digits + at, sizeof digits / sizeof digits[0] - at);
+}
+
 }  // namespace
 
 std::wstring SystemMessage(unsigned long error) {
@@ -48,7 +60,7 @@ void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outc
                 unsigned long error) {
     std::wstring line = std::wstring(what) + L" " + subject + L": " + OutcomeText(outcome);
     if (error != 0) {
-        line += L" (error " + std::to_wstring(error) + L": " + SystemMessage(error) + L")";
+        line += L" (error " + Decimal(error) + L": " + SystemMessage(error) + L")";
     }
     log.Line(line);
 }
