@@ -8,6 +8,7 @@
 #include "app/pattern.h"
 #include "win/path_text.h"
 #include "checker/code_page.h"
+#include "checker/debris_rules.h"
 #include "checker/path_rules.h"
 #include "checker/vocabulary.h"
 #include "description/document_reader.h"
@@ -142,6 +143,8 @@ private:
 const char kTexts[] = "uninstall12";
 const char kFiles[] = "oth";
 const char kShortcuts[] = "lnk";
+const char kEmptyFolders[] = "emptydir";
+const char kEmptyKeys[] = "emptykey";
 
 class Checks {
 public:
@@ -161,6 +164,8 @@ public:
         CheckList(kFiles, "count", {"", "dllocx"});
         CheckRegistryList();
         CheckList(kShortcuts, "count", {""});
+        CheckList(kEmptyFolders, "count", {""});
+        CheckList(kEmptyKeys, "count", {"", "root"});
         description::DocumentReader reader(doc_);
         removal::WalkRecordedItems(reader, result_.app_key, *this);
         PlanFinish();
@@ -235,6 +240,42 @@ public:
         step.path = path;
         result_.plan.push_back(step);
         CheckPath(kShortcuts, n, path);
+    }
+
+    void EmptyFolder(int n, const std::string& path) {
+        PlannedStep step;
+        step.kind = PlannedStep::Kind::EmptyFolder;
+        step.path = path;
+        result_.plan.push_back(step);
+        const std::string problem = FolderProblem(path, lead_, options_.install_dir);
+        if (problem.empty()) return;
+        Add(index_.Key(kEmptyFolders, EntryName(n)), Severity::Error,
+            "entry " + EntryName(n) + " of [emptydir]" +
+                (path.empty() ? std::string() : " " + Quoted(path)) + ": " + problem);
+    }
+
+    void EmptyKey(int n, const std::string& root, const std::string& key) {
+        const std::string selected = removal::kRootNames[removal::RootIndexFromName(root)];
+        PlannedStep step;
+        step.kind = PlannedStep::Kind::EmptyKey;
+        step.root = selected;
+        step.key = key;
+        result_.plan.push_back(step);
+        const std::string entry = EntryName(n);
+        const std::string problem = KeyProblem(removal::RootIndexFromName(root), key, lead_);
+        if (!problem.empty()) {
+            Add(index_.Key(kEmptyKeys, entry), Severity::Error,
+                "entry " + entry + " of [emptykey] " + Quoted(selected + "\\" + key) + ": " +
+                    problem);
+        }
+        if (root.empty()) {
+            Add(index_.Key(kEmptyKeys, entry + "root"), Severity::Warning,
+                "entry " + entry + " of [emptykey] names no root: HKEY_CURRENT_USER is used");
+        } else if (!removal::IsRootName(root)) {
+            Add(index_.Key(kEmptyKeys, entry + "root"), Severity::Warning,
+                "root " + Quoted(root) + " of entry " + entry +
+                    " of [emptykey] is none of the seven root names: HKEY_CURRENT_USER is used");
+        }
     }
 
     void UninstallEntry(const std::string& key) {

@@ -21,7 +21,17 @@ struct Finding {
 
 // One step of one click, in the program's order.
 struct PlannedStep {
-    enum class Kind { File, RegistryValue, Shortcut, UninstallEntry, Sweep, Description, Program };
+    enum class Kind {
+        File,
+        RegistryValue,
+        Shortcut,
+        EmptyFolder,
+        EmptyKey,
+        UninstallEntry,
+        Sweep,
+        Description,
+        Program
+    };
     Kind kind = Kind::File;
     bool unregister = false;  // a file that is unregistered as a COM server first
     std::string path;         // file, shortcut or folder

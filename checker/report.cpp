@@ -84,6 +84,10 @@ const char* KindName(PlannedStep::Kind kind) {
             return "registry_value";
         case Kind::Shortcut:
             return "shortcut";
+        case Kind::EmptyFolder:
+            return "empty_folder";
+        case Kind::EmptyKey:
+            return "empty_key";
         case Kind::UninstallEntry:
             return "uninstall_entry";
         case Kind::Sweep:
@@ -108,6 +112,14 @@ StepText DescribeStep(const PlannedStep& step) {
                                                              : ", value \"" + step.value + "\"")};
         case Kind::Shortcut:
             return {"shortcut", "delete", step.path};
+        case Kind::EmptyFolder:
+            return {"empty folder",
+                    "remove if empty (never a link, a protected folder or its contents)",
+                    step.path};
+        case Kind::EmptyKey:
+            return {"empty key",
+                    "remove if it has no values and no subkeys (never a protected key)",
+                    RegistryPath(step.root, step.key)};
         case Kind::UninstallEntry:
             return {"uninstall entry", "delete (when it has no subkeys)",
                     RegistryPath(step.root, step.key)};

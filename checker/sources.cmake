@@ -2,6 +2,7 @@
 # adds the platform's code_page_*.cpp.
 set(CHECKER_SOURCES
   checker/check.cpp
+  checker/debris_rules.cpp
   checker/path_rules.cpp
   checker/report.cpp
   checker/vocabulary.cpp

@@ -13,4 +13,5 @@ set(PORTABLE_SOURCES
   app/error_report_text.cpp
   app/pattern.cpp
   removal/root_names.cpp
+  removal/protected_keys.cpp
 )

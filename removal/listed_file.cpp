@@ -23,14 +23,14 @@ bool SamePath(std::wstring a, std::wstring b) {
     return a == b;
 }
 
-ListedDeletion Failure(DWORD error) {
+StepResult Failure(DWORD error) {
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
         return {win::Outcome::WasNotThere, 0};
     }
     return {win::Outcome::Failed, error};
 }
 
-ListedDeletion AtRestart(HANDLE file, DWORD error, win::PathSafety& safety) {
+StepResult AtRestart(HANDLE file, DWORD error, win::PathSafety& safety) {
     switch (win::DeleteAtRestart(file, safety)) {
         case win::Scheduling::Scheduled:
             return {win::Outcome::AtRestart, 0};
@@ -44,7 +44,7 @@ ListedDeletion AtRestart(HANDLE file, DWORD error, win::PathSafety& safety) {
 
 }  // namespace
 
-ListedDeletion DeleteListedFile(const std::string& path, win::PathSafety& safety) {
+StepResult DeleteListedFile(const std::string& path, win::PathSafety& safety) {
     const std::wstring wide = win::Widen(path, CP_ACP);
     const std::optional<std::wstring> full = wide.empty() ? std::nullopt : win::FullLongPath(wide);
     if (!full) return {win::Outcome::Failed, ERROR_INVALID_NAME};

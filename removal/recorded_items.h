@@ -1,15 +1,19 @@
 // The walk over what a description records, in the order of removal:
-// files (each with its COM-server flag), registry values, shortcuts, and
-// last the application's uninstall entry. The program removes through it,
+// files (each with its COM-server flag), registry values, shortcuts, the
+// folders and keys to remove when empty, and last the application's
+// uninstall entry. The program removes through it,
 // and a tool that plans a removal walks the same lists the same way.
 //
 // Source: SetSection, ReadString, ReadInteger, ReadBoolean, NumberedKeys and
 // NumberedSections, as description::IniReader has them.
 // Actions: File(n, path, com_server), RegistryValue(n, root, key, value),
-// Shortcut(n, path) and UninstallEntry(key below HKEY_LOCAL_MACHINE).
+// Shortcut(n, path), EmptyFolder(n, path), EmptyKey(n, root, key) and
+// UninstallEntry(key below HKEY_LOCAL_MACHINE).
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "description/ini_document.h"
 #include "description/numbered_list.h"
@@ -55,11 +59,55 @@ void WalkShortcuts(Source& ini, Actions& actions) {
     });
 }
 
+// An entry of the lists of what goes when empty.
+struct DebrisEntry {
+    int n = 0;
+    std::string root;  // keys only
+    std::string path;  // folder path, or key path below the root
+};
+
+// Longest path first: a listed folder or key inside another is then done
+// before it, whatever order the description lists them in. Entries of one
+// length keep the order of their numbers.
+inline void DeepestFirst(std::vector<DebrisEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const DebrisEntry& a, const DebrisEntry& b) {
+        return a.path.size() != b.path.size() ? a.path.size() > b.path.size() : a.n < b.n;
+    });
+}
+
+template <typename Source, typename Actions>
+void WalkEmptyFolders(Source& ini, Actions& actions) {
+    ini.SetSection("emptydir");
+    int count = ini.ReadInteger("count", 0);
+    std::vector<DebrisEntry> entries;
+    description::WalkNumberedList(count, ini.NumberedKeys({""}), [&](int n) {
+        entries.push_back({n, "", ini.ReadString(description::EntryName(n), "")});
+    });
+    DeepestFirst(entries);
+    for (const DebrisEntry& entry : entries) actions.EmptyFolder(entry.n, entry.path);
+}
+
+template <typename Source, typename Actions>
+void WalkEmptyKeys(Source& ini, Actions& actions) {
+    ini.SetSection("emptykey");
+    int count = ini.ReadInteger("count", 0);
+    std::vector<DebrisEntry> entries;
+    description::WalkNumberedList(count, ini.NumberedKeys({"", "root"}), [&](int n) {
+        const std::string entry = description::EntryName(n);
+        std::string key = ini.ReadString(entry, "");
+        entries.push_back({n, ini.ReadString(entry + "root", ""), std::move(key)});
+    });
+    DeepestFirst(entries);
+    for (const DebrisEntry& entry : entries) actions.EmptyKey(entry.n, entry.root, entry.path);
+}
+
 template <typename Source, typename Actions>
 void WalkRecordedItems(Source& ini, const std::string& app_key, Actions& actions) {
     WalkFiles(ini, actions);
     WalkRegistryValues(ini, actions);
     WalkShortcuts(ini, actions);
+    WalkEmptyFolders(ini, actions);
+    WalkEmptyKeys(ini, actions);
     // Without a name the path would be the Uninstall key itself.
     if (!app_key.empty()) actions.UninstallEntry(kUninstallKey + app_key);
 }

@@ -2,18 +2,24 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <vector>
+
 #include "removal/component.h"
+#include "removal/empty_folder.h"
+#include "removal/empty_key.h"
 #include "removal/listed_file.h"
 #include "removal/recorded_items.h"
 #include "removal/registry.h"
+#include "removal/root_names.h"
 #include "win/code_page.h"
 #include "win/paths.h"
+#include "win/protected_folders.h"
 
 namespace removal {
 namespace {
 
-// Each step is tried once; what became of each file, shortcut and COM
-// server goes to the log.
+// Each step is tried once; what became of each item goes to the log.
 struct SystemActions {
     void File(int, const std::string& path, bool com_server) {
         if (com_server) Unregister(path);
@@ -25,6 +31,18 @@ struct SystemActions {
     }
     void Shortcut(int, const std::string& path) {
         Deleted(L"shortcut", path, DeleteListedFile(path, safety));
+    }
+    // What is not empty stays without a word: only the log tells.
+    void EmptyFolder(int, const std::string& path) {
+        if (!protected_folders) {
+            protected_folders = win::ProtectedFolders(win::SystemFolderQueries());
+        }
+        const std::wstring wide = win::Widen(path, CP_ACP);
+        Note(L"empty folder", wide, RemoveEmptyFolder(wide, *protected_folders, safety));
+    }
+    void EmptyKey(int, const std::string& root, const std::string& key) {
+        const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
+        Note(L"empty key", win::Widen(named, CP_ACP), RemoveEmptyKey(root, key));
     }
     void UninstallEntry(const std::string& key) { DeleteRegKey(HKEY_LOCAL_MACHINE, key); }
 
@@ -49,16 +67,20 @@ struct SystemActions {
                        : std::wstring(L": the registration tool did not start")));
     }
 
-    void Deleted(const wchar_t* what, const std::string& path, ListedDeletion deletion) {
-        win::LogOutcome(log, what, win::Widen(path, CP_ACP), deletion.outcome, deletion.error);
-        if (deletion.outcome == win::Outcome::AtRestart) outcome.scheduled_for_restart = true;
-        if (deletion.outcome == win::Outcome::Failed ||
-            deletion.outcome == win::Outcome::LeftUnsafe) {
+    void Deleted(const wchar_t* what, const std::string& path, StepResult deletion) {
+        Note(what, win::Widen(path, CP_ACP), deletion);
+    }
+
+    void Note(const wchar_t* what, const std::wstring& subject, StepResult result) {
+        win::LogOutcome(log, what, subject, result.outcome, result.error);
+        if (result.outcome == win::Outcome::AtRestart) outcome.scheduled_for_restart = true;
+        if (result.outcome == win::Outcome::Failed || result.outcome == win::Outcome::LeftUnsafe) {
             outcome.left_behind = true;
         }
     }
 
     win::Log& log;
+    std::optional<std::vector<std::wstring>> protected_folders;  // asked for at first use
     win::PathSafety safety;
     RemovalOutcome outcome;
 };
@@ -67,7 +89,7 @@ struct SystemActions {
 
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    win::Log& log) {
-    SystemActions actions{log, {}, {}};
+    SystemActions actions{log, std::nullopt, {}, {}};
     WalkRecordedItems(ini, app_key, actions);
     return actions.outcome;
 }

@@ -17,6 +17,12 @@ const wchar_t* OutcomeText(Outcome outcome) {
             return L"failed";
         case Outcome::LeftUnsafe:
             return L"left: others may change a folder on its way";
+        case Outcome::NotEmpty:
+            return L"stays: not empty";
+        case Outcome::Protected:
+            return L"stays: protected";
+        case Outcome::Link:
+            return L"stays: a link";
     }
     return L"";
 }

@@ -14,6 +14,9 @@ enum class Outcome {
     AtRestart,    // in use; the next restart deletes it
     Failed,       // stays: the system refused (the error code says why)
     LeftUnsafe,   // stays: others may change a folder on its way
+    NotEmpty,     // stays: a folder or key removed only when empty is not
+    Protected,    // stays: the system's own, never removed
+    Link,         // stays: a link, neither removed nor followed
 };
 
 class Log {

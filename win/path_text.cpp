@@ -21,6 +21,18 @@ std::wstring FolderOfPath(std::wstring_view path) {
                                                         : path.substr(0, last + 1));
 }
 
+bool IsFullPath(std::wstring_view path) {
+    auto is_separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    auto is_letter = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };
+    if (path.size() >= 3 && is_letter(path[0]) && path[1] == L':' && is_separator(path[2])) {
+        return true;
+    }
+    // "\\.\" names a device.
+    const bool device = path.size() >= 4 && path[2] == L'.' && is_separator(path[3]);
+    return path.size() >= 3 && is_separator(path[0]) && is_separator(path[1]) &&
+           !is_separator(path[2]) && !device;
+}
+
 std::wstring LongPathOf(std::wstring_view full_path) {
     const std::wstring_view prefix = full_path.substr(0, 4);
     if (prefix == L"\\\\?\\" || prefix == L"\\\\.\\") return std::wstring(full_path);

@@ -18,6 +18,11 @@ std::string FolderOfPath(std::string_view path, LeadBytePredicate is_lead_byte);
 // The same for a wide path, where every "\" is a separator.
 std::wstring FolderOfPath(std::wstring_view path);
 
+// Whether a path names its drive and folders from a root: "C:\...",
+// "\\server\share..." or a "\\?\" form, never one taken from the current
+// folder or drive, nor a device.
+bool IsFullPath(std::wstring_view path);
+
 // A full path in the form that the system takes without a length limit
 // and without reinterpreting it: "C:\x" becomes "\\?\C:\x", "\\server\share"
 // becomes "\\?\UNC\server\share"; a path in that form already is kept.

@@ -94,8 +94,11 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {
 
 bool IsProtectedFolder(const std::optional<HeldFolder>& folder,
                        const std::vector<std::wstring>& protected_folders) {
-    if (!folder) return true;
-    const std::wstring& identity = folder->Path();
+    return !folder || IsProtectedFinalPath(folder->Path(), protected_folders);
+}
+
+bool IsProtectedFinalPath(const std::wstring& identity,
+                          const std::vector<std::wstring>& protected_folders) {
     if (IsRootFolder(identity)) return true;
     for (const std::wstring& known : protected_folders) {
         // One that does not exist holds nothing to protect.

@@ -35,4 +35,8 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries);
 bool IsProtectedFolder(const std::optional<HeldFolder>& folder,
                        const std::vector<std::wstring>& protected_folders);
 
+// The same for a folder known by the final path of an open handle to it.
+bool IsProtectedFinalPath(const std::wstring& identity,
+                          const std::vector<std::wstring>& protected_folders);
+
 }  // namespace win

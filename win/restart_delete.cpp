@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/folder_rules.h"
 #include "win/paths.h"
 
 namespace win {
@@ -11,6 +12,12 @@ namespace {
 // The removal and the sweep can both meet the same listed file; the system
 // is asked once, so its list names each path once.
 std::vector<std::wstring> g_scheduled;
+
+std::wstring ScheduledKey(const std::wstring& path) {
+    std::wstring key = path.compare(0, 4, L"\\\\?\\") == 0 ? path.substr(4) : path;
+    CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    return key;
+}
 
 }  // namespace
 
@@ -22,8 +29,7 @@ bool IsInUseFailure(DWORD error, bool opened_for_deletion) {
 Scheduling DeleteAtRestart(HANDLE entry, PathSafety& safety) {
     const std::optional<std::wstring> path = FinalPathOf(entry);
     if (!path) return Scheduling::Failed;
-    std::wstring key = *path;
-    CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    std::wstring key = ScheduledKey(*path);
     if (std::find(g_scheduled.begin(), g_scheduled.end(), key) != g_scheduled.end()) {
         return Scheduling::Scheduled;
     }
@@ -33,6 +39,13 @@ Scheduling DeleteAtRestart(HANDLE entry, PathSafety& safety) {
     }
     g_scheduled.push_back(std::move(key));
     return Scheduling::Scheduled;
+}
+
+bool KeepsScheduled(const std::wstring& folder) {
+    std::wstring key = ScheduledKey(folder);
+    while (key.size() > 3 && key.back() == L'\\') key.pop_back();
+    return std::any_of(g_scheduled.begin(), g_scheduled.end(),
+                       [&](const std::wstring& scheduled) { return IsInside(scheduled, key); });
 }
 
 }  // namespace win

@@ -27,4 +27,8 @@ enum class Scheduling {
 // who can might swap one for a link to somewhere else.
 Scheduling DeleteAtRestart(HANDLE entry, PathSafety& safety);
 
+// Whether something asked for above lies inside the folder, so that the
+// folder may go at the restart too once that is gone.
+bool KeepsScheduled(const std::wstring& folder);
+
 }  // namespace win

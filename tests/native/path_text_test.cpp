@@ -122,3 +122,35 @@ TEST(WithoutLongPrefix, GivesTheFormWithoutIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IsFullPath, OnlyPathsFromARootAreFull) {
+    struct Case {
+        const wchar_t* path;
+        bool full;
+    };
+    const Case cases[] = {
+        {L"C:\\ProgramData\\Harbor", true},
+        {L"c:/ProgramData", true},
+        {L"C:\\", true},
+        {L"\\\\server\\share\\Harbor", true},
+        {L"\\\\?\\C:\\Harbor", true},
+        {L"\\\\?\\UNC\\server\\share", true},
+        {L"C:Harbor", false},
+        {L"C:", false},
+        {L"\\Harbor", false},
+        {L"\\\\\\Harbor", false},
+        {L"Harbor", false},
+        {L"..\\Harbor", false},
+        {L"%ProgramData%\\Harbor", false},
+        {L"\\\\.\\C:", false},
+        {L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(win::IsFullPath(c.path), c.full);
+    }
+}
+
+}  // namespace

@@ -243,7 +243,7 @@ TEST_F(SampleInstaller, QuietUninstallStringRemovesTheApplicationWithoutAWindow)
 }
 
 // Needs the program's removal of the empty folders and keys listed.
-TEST_F(SampleInstaller, DISABLED_UninstallRemovesTheEmptyFolderAndKeysItMade) {
+TEST_F(SampleInstaller, UninstallRemovesTheEmptyFolderAndKeysItMade) {
     Install();
     ASSERT_TRUE(FolderExists(std::string(kPrograms) + "Sample Viewer"));
     ASSERT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kSettings));

@@ -158,4 +158,40 @@ INSTANTIATE_TEST_SUITE_P(Key7, FilesInUse,
                                            RestartCase{"without-note", nullptr}),
                          CaseName);
 
+// A listed folder that keeps a listed file in use goes at the restart too,
+// after the file, and so does a listed folder that keeps that folder.
+TEST(FoldersInUse, ListedFoldersGoAtTheRestartAfterWhatTheyKeep) {
+    ClearPendingDeletes();
+    Installation inst("restart-debris");
+    const std::string outer = inst.Scratch() / "Common Files";
+    const std::string inner = outer + "\\Harbor";
+    const std::string held = inner + "\\harbor.dll";
+    const std::string free_folder = inst.Scratch() / "ProgramData\\Harbor";
+    MakeFolders(inner);
+    MakeFolders(free_folder);
+    WriteFileBytes(held, "dll");
+    inst.WriteDescription(SampleDescription("[oth]\r\ncount=1\r\n1=" + held +
+                                            "\r\n[emptydir]\r\ncount=3\r\n1=" + outer +
+                                            "\r\n2=" + inner + "\r\n3=" + free_folder + "\r\n"));
+    {
+        win::UniqueFile holder = HoldOpen(held);
+        ASSERT_TRUE(holder);
+        ProgramRun run(inst.Exe());
+        HWND main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        run.Click(UninstallButtonOf(main));
+        auto box = run.WaitForMessageBox(30000);
+        ASSERT_TRUE(box.has_value());
+        const std::vector<std::string> expected = {Pending(held), Pending(inner), Pending(outer)};
+        EXPECT_EQ(PendingDeletes(), expected);
+        EXPECT_FALSE(FolderExists(free_folder));
+        run.AnswerMessageBox(*box);
+        EXPECT_EQ(run.WaitForExit(), 0u);
+    }
+    ASSERT_TRUE(RunAndWait("wineboot.exe -r", 60000));
+    EXPECT_FALSE(FolderExists(outer));
+    EXPECT_TRUE(PendingDeletes().empty());
+    ClearPendingDeletes();
+}
+
 }  // namespace

@@ -1,0 +1,131 @@
+#include "checker/debris_rules.h"
+
+#include <vector>
+
+#include "checker/path_rules.h"
+#include "removal/protected_keys.h"
+
+namespace checker {
+namespace {
+
+// Below a drive; "*" stands for any one name (a user's).
+const char* const kWellKnownFolders[] = {
+    "Windows\\System32",
+    "Windows\\SysWOW64",
+    "Windows\\Fonts",
+    "Program Files\\Common Files",
+    "Program Files (x86)\\Common Files",
+    "ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
+    "Users\\Public\\Desktop",
+    "Users\\Public\\Documents",
+    "Users\\*\\Desktop",
+    "Users\\*\\Documents",
+    "Users\\*\\Downloads",
+    "Users\\*\\Music",
+    "Users\\*\\Pictures",
+    "Users\\*\\Videos",
+    "Users\\*\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs",
+    "Users\\*\\AppData\\Local\\Programs",
+    "Users\\*\\AppData\\Local\\Temp",
+    "Documents and Settings\\*\\Desktop",
+    "Documents and Settings\\*\\My Documents\\My Music",
+    "Documents and Settings\\*\\My Documents\\My Pictures",
+    "Documents and Settings\\*\\My Documents\\My Videos",
+    "Documents and Settings\\*\\Start Menu\\Programs",
+    "Documents and Settings\\*\\Application Data",
+    "Documents and Settings\\*\\Local Settings\\Application Data",
+    "Documents and Settings\\*\\Local Settings\\Temp",
+};
+
+std::vector<std::string_view> Components(std::string_view path,
+                                         win::LeadBytePredicate is_lead_byte) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size()) {
+            const auto byte = static_cast<unsigned char>(path[i]);
+            if (is_lead_byte && is_lead_byte(byte) && i + 1 < path.size()) {
+                ++i;
+                continue;
+            }
+            if (byte != '\\' && byte != '/') continue;
+        }
+        if (i > start) parts.push_back(path.substr(start, i - start));
+        start = i + 1;
+    }
+    return parts;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// The path without a trailing separator, for comparing folders.
+std::string_view Trimmed(std::string_view path) {
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
+    return path;
+}
+
+}  // namespace
+
+bool IsWellKnownFolderText(std::string_view path, win::LeadBytePredicate is_lead_byte) {
+    if (StartsWith(path, "\\\\?\\UNC\\")) path = path.substr(7);
+    if (StartsWith(path, "\\\\?\\")) path = path.substr(4);
+    const bool share = StartsWith(path, "\\\\") || StartsWith(path, "//");
+    const std::vector<std::string_view> parts = Components(path, is_lead_byte);
+    if (share) return parts.size() <= 2;  // the share's root
+    if (parts.size() <= 1) return true;   // the drive's
+    for (const char* known : kWellKnownFolders) {
+        const std::vector<std::string_view> pattern = Components(known, nullptr);
+        // The folder is a known one or lies on the way to one.
+        if (parts.size() - 1 > pattern.size()) continue;
+        bool on_the_way = true;
+        for (size_t i = 1; i < parts.size() && on_the_way; ++i) {
+            on_the_way = pattern[i - 1] == "*" || SameAsciiCaseBlind(parts[i], pattern[i - 1]);
+        }
+        if (on_the_way) return true;
+    }
+    return false;
+}
+
+std::string FolderProblem(std::string_view path, win::LeadBytePredicate is_lead_byte,
+                          std::string_view install_dir) {
+    if (path.empty()) return "empty path: nothing is removed";
+    if (StartsWith(path, "\\\\.\\") || StartsWith(path, "//./")) {
+        return "names a device, not a folder";
+    }
+    std::string_view rest = StartsWith(path, "\\\\?\\") ? path.substr(4) : path;
+    if (rest.find_first_of("*?") != std::string_view::npos) {
+        return "has wildcards: folders are removed by their exact name only";
+    }
+    const bool drive = rest.size() >= 3 && ((rest[0] | 0x20) >= 'a' && (rest[0] | 0x20) <= 'z') &&
+                       rest[1] == ':' && (rest[2] == '\\' || rest[2] == '/');
+    const bool share = StartsWith(rest, "\\\\") || StartsWith(rest, "//") || rest != path;
+    if (!drive && !share) {
+        return "not a full path: it would be taken from the program's current folder";
+    }
+    if (IsWellKnownFolderText(path, is_lead_byte)) {
+        return "a protected folder (a root, a system folder, or one on the way to one): it is "
+               "never removed";
+    }
+    if (!install_dir.empty() && SameAsciiCaseBlind(Trimmed(path), Trimmed(install_dir))) {
+        return "the installation folder: it is not removed here; the batch file removes it "
+               "at the end";
+    }
+    return {};
+}
+
+std::string KeyProblem(size_t root_index, std::string_view key,
+                       win::LeadBytePredicate is_lead_byte) {
+    if (key.find_first_of("*?") != std::string_view::npos) {
+        return "has wildcards: keys are removed by their exact name only";
+    }
+    if (removal::IsProtectedKey(root_index, key, is_lead_byte)) {
+        return key.empty() ? "names the root itself: it is never removed"
+                           : "a protected key (a root or one of the system's branches): it is "
+                             "never removed";
+    }
+    return {};
+}
+
+}  // namespace checker

@@ -1,0 +1,108 @@
+#include "removal/empty_folder.h"
+
+#include <windows.h>
+
+#include <optional>
+
+#include "win/handles.h"
+#include "win/path_text.h"
+#include "win/paths.h"
+#include "win/protected_folders.h"
+#include "win/restart_delete.h"
+
+namespace removal {
+namespace {
+
+// The folder itself, never what a link names where the system can tell
+// the two apart; without delete sharing, so that nothing can swap it for
+// a link between the checks and the removal.
+win::UniqueFile OpenFolder(const std::wstring& path, DWORD access) {
+    return win::UniqueFile(CreateFileW(
+        path.c_str(), access | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// An opened folder is the one its path names, and no link, when the
+// system places it in its parent under that name. Some systems open a
+// link's target even when asked for the link: it then lies elsewhere.
+bool IsNamedFolder(HANDLE folder, const std::wstring& full) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &tag, sizeof tag) ||
+        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        return false;
+    }
+    const std::wstring parent_path = win::FolderOfPath(full);
+    const std::wstring name = full.substr(parent_path.size());
+    const win::UniqueFile parent = OpenFolder(parent_path, 0);
+    const std::optional<std::wstring> parent_final =
+        parent ? win::FinalPathOf(parent.get()) : std::nullopt;
+    const std::optional<std::wstring> final = win::FinalPathOf(folder);
+    if (!parent_final || !final || name.empty()) return false;
+    const bool parent_is_root = !parent_final->empty() && parent_final->back() == L'\\';
+    return SameIgnoringCase(*final, *parent_final + (parent_is_root ? L"" : L"\\") + name);
+}
+
+bool MarkForDeletion(HANDLE folder) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(folder, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != FALSE;
+}
+
+}  // namespace
+
+StepResult RemoveEmptyFolder(const std::wstring& path,
+                             const std::vector<std::wstring>& protected_folders,
+                             win::PathSafety& safety) {
+    // A relative path would name a folder of whatever the current one is.
+    if (!win::IsFullPath(path)) return {win::Outcome::Failed, ERROR_BAD_PATHNAME};
+    std::optional<std::wstring> full = win::FullLongPath(path);
+    if (!full) return {win::Outcome::Failed, GetLastError()};
+    while (full->size() > 1 && full->back() == L'\\' && (*full)[full->size() - 2] != L':') {
+        full->pop_back();
+    }
+    const win::UniqueFile folder = OpenFolder(*full, DELETE);
+    if (!folder) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return {win::Outcome::WasNotThere, 0};
+        }
+        return {win::Outcome::Failed, error};
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(folder.get(), &info))
+        return {win::Outcome::Failed, GetLastError()};
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return {win::Outcome::Failed, ERROR_DIRECTORY};
+    }
+    if (!IsNamedFolder(folder.get(), *full)) return {win::Outcome::Link, 0};
+    const std::optional<std::wstring> final = win::FinalPathOf(folder.get());
+    if (!final) return {win::Outcome::Failed, GetLastError()};
+    if (win::IsProtectedFinalPath(*final, protected_folders)) {
+        return {win::Outcome::Protected, 0};
+    }
+    if (MarkForDeletion(folder.get())) return {win::Outcome::Removed, 0};
+    const DWORD error = GetLastError();
+    // What stays only for what goes at the next restart goes then too,
+    // after it: the restart takes the deletions in the order asked.
+    const bool in_use = error == ERROR_DIR_NOT_EMPTY ? win::KeepsScheduled(*final)
+                                                     : win::IsInUseFailure(error, true);
+    if (in_use) {
+        switch (win::DeleteAtRestart(folder.get(), safety)) {
+            case win::Scheduling::Scheduled:
+                return {win::Outcome::AtRestart, 0};
+            case win::Scheduling::Unsafe:
+                return {win::Outcome::LeftUnsafe, 0};
+            case win::Scheduling::Failed:
+                break;
+        }
+    }
+    if (error == ERROR_DIR_NOT_EMPTY) return {win::Outcome::NotEmpty, 0};
+    return {win::Outcome::Failed, error};
+}
+
+}  // namespace removal

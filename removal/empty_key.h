@@ -1,0 +1,15 @@
+// Removing a registry key the description lists, once it is empty.
+#pragma once
+
+#include <string>
+
+#include "removal/step_result.h"
+
+namespace removal {
+
+// Removes the key below the named root (the names of DeleteRegValue) when
+// it has neither values nor subkeys, in the registry view the program's
+// other registry steps use. A protected key stays, however empty.
+StepResult RemoveEmptyKey(const std::string& root, const std::string& key);
+
+}  // namespace removal
