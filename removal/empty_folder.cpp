@@ -79,12 +79,12 @@ StepResult RemoveEmptyFolder(const std::wstring& path,
     if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return {win::Outcome::Failed, ERROR_DIRECTORY};
     }
-    if (!IsNamedFolder(folder.get(), *full)) return {win::Outcome::Link, 0};
     const std::optional<std::wstring> final = win::FinalPathOf(folder.get());
     if (!final) return {win::Outcome::Failed, GetLastError()};
     if (win::IsProtectedFinalPath(*final, protected_folders)) {
         return {win::Outcome::Protected, 0};
     }
+    if (!IsNamedFolder(folder.get(), *full)) return {win::Outcome::Link, 0};
     if (MarkForDeletion(folder.get())) return {win::Outcome::Removed, 0};
     const DWORD error = GetLastError();
     // What stays only for what goes at the next restart goes then too,

@@ -225,10 +225,17 @@ TEST(Redirect, LinkAboveTheFolderSwappedBeforeTheFinishing) {
     RunUnix("/bin/ln -sfn " + UnixPathOf(inst.Scratch() / "real") + " " + UnixPathOf(link),
             [&] { return LeadsTo(link + "\\App", "data.txt"); });
     const std::string temp = decoy + "\\tmp";
+    // Only the program gets the decoy's temporary folder; the tests after
+    // this one start tools that need the real one.
+    char saved_temp[MAX_PATH] = {}, saved_tmp[MAX_PATH] = {};
+    GetEnvironmentVariableA("TEMP", saved_temp, MAX_PATH);
+    GetEnvironmentVariableA("TMP", saved_tmp, MAX_PATH);
     SetEnvironmentVariableA("TEMP", temp.c_str());
     SetEnvironmentVariableA("TMP", temp.c_str());
     {
         ProgramRun run(link + "\\App\\Uninstall.exe", inst.Scratch().Path());
+        SetEnvironmentVariableA("TEMP", saved_temp);
+        SetEnvironmentVariableA("TMP", saved_tmp);
         HWND main = run.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
         RunUnix("/bin/ln -sfn " + UnixPathOf(inst.Scratch() / "decoy") + " " + UnixPathOf(link),
@@ -240,8 +247,6 @@ TEST(Redirect, LinkAboveTheFolderSwappedBeforeTheFinishing) {
         EXPECT_EQ(run.WaitForExit(), 0u);
         Sleep(2000);  // the batch file's first round
     }
-    SetEnvironmentVariableA("TEMP", nullptr);
-    SetEnvironmentVariableA("TMP", nullptr);
     EXPECT_EQ(ReadFileBytes(decoy + "\\bystander.txt"), "keep");
     EXPECT_EQ(ReadFileBytes(decoy + "\\sub\\keep.txt"), "keep");
     EXPECT_TRUE(FileExists(inst.Folder() + "data.txt"));
