@@ -23,21 +23,22 @@ FinishOutcome FinishInstallation(const std::wstring& install_dir, bool descripti
         folder.pop_back();  // named without its trailing backslash
         outcome.scheduled_for_restart = win::DeleteAtRestart(folder);
     }
-    // The batch file runs in the current folder and deletes itself by its
-    // plain name there; it must also not run inside the folder it removes.
-    SetCurrentDirectoryA(win::TempDir().c_str());
     description.reset();
     if (!install_dir.empty()) {
         DeleteFileW(win::LongPathOf(install_dir + L"Uninstall.ini").c_str());
     }
-    outcome.batch_error = WriteSelfDeleteBatch(outcome.swept);
+    const BatchFile batch = WriteSelfDeleteBatch(outcome.swept);
+    outcome.batch_error = batch.error;
+    outcome.batch_folder = batch.folder;
     return outcome;
 }
 
-void StartSelfRemoval(const std::wstring& install_dir, const FinishOutcome& outcome, win::Log&) {
+void StartSelfRemoval(const std::wstring& install_dir, const FinishOutcome& outcome,
+                      win::Log& log) {
     std::wstring folder = outcome.swept ? install_dir : std::wstring();
     if (!folder.empty()) folder.pop_back();  // "rd" takes it without the backslash
-    StartSelfDeleteBatch(win::ModulePathW().value_or(L""), folder);
+    StartSelfDeleteBatch(BatchFile{outcome.batch_folder, outcome.batch_error},
+                         win::ModulePathW().value_or(L""), folder, log);
 }
 
 }  // namespace finish

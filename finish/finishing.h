@@ -18,20 +18,21 @@ struct FinishOutcome {
     bool scheduled_for_restart = false;  // entries in use stay until the next restart
     bool left_behind = false;            // entries stay for another reason (refused, unsafe)
     DWORD batch_error = 0;               // the system's error code of writing the batch file
+    std::wstring batch_folder;           // the batch file's own folder; empty when none was made
 };
 
 // install_dir ends in a backslash (empty when unknown); description_found
 // tells whether the folder's description was there and read whole at
 // start-up. The folder is swept only when it is known to be an
 // installation; the description's reader is released before its file is
-// deleted. The process's current folder becomes the temporary folder,
-// where the batch file runs.
+// deleted. The process's current folder becomes the temporary folder; the
+// batch file runs in a folder of its own there.
 FinishOutcome FinishInstallation(const std::wstring& install_dir, bool description_found,
                                  std::unique_ptr<description::IniReader>& description,
                                  win::Log& log);
 
 // Starts the batch file hidden; it removes the folder only when it was
-// swept. The outcome is not looked at.
+// swept. The start goes to the log; its outcome changes nothing else.
 void StartSelfRemoval(const std::wstring& install_dir, const FinishOutcome& outcome, win::Log& log);
 
 }  // namespace finish

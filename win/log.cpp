@@ -23,6 +23,17 @@ const wchar_t* OutcomeText(Outcome outcome) {
 
 }  // namespace
 
+std::wstring DecimalText(unsigned long number) {
+    wchar_t digits[24];
+    wchar_t* end = digits + sizeof digits / sizeof digits[0];
+    wchar_t* first = end;
+    do {
+        *--first = static_cast<wchar_t>(L'0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    return std::wstring(first, end);
+}
+
 std::wstring SystemMessage(unsigned long error) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
@@ -42,7 +53,7 @@ void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outc
                 unsigned long error) {
     std::wstring line = std::wstring(what) + L" " + subject + L": " + OutcomeText(outcome);
     if (error != 0) {
-        line += L" (error " + std::to_wstring(error) + L": " + SystemMessage(error) + L")";
+        line += L" (error " + DecimalText(error) + L": " + SystemMessage(error) + L")";
     }
     log.Line(line);
 }

@@ -36,6 +36,10 @@ public:
 void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outcome outcome,
                 unsigned long error = 0);
 
+// A number in decimal (without the C runtime's formatting, which would
+// bring in its whole wide printf).
+std::wstring DecimalText(unsigned long number);
+
 // The system's message for an error code, on one line.
 std::wstring SystemMessage(unsigned long error);
 

@@ -114,7 +114,7 @@ protected:
         DeleteRegTree(HKEY_CURRENT_USER, kValues);
         DeleteRegTree(HKEY_LOCAL_MACHINE, kValues);
         DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
-        DeleteFileA(TempBatch().c_str());
+        ClearTempBatches();
     }
 };
 

@@ -49,7 +49,7 @@ struct SampleInstallation {
                 kValueKey + "\r\nvalue=LastFile\r\n\r\n[lnk]\r\ncount=1\r\n1=" +
                 (desktop / "Sample Viewer.lnk") + "\r\n",
             "regcount=1\r\n"));
-        DeleteFileA(TempBatch().c_str());
+        ClearTempBatches();
     }
 
     ~SampleInstallation() {
@@ -118,7 +118,8 @@ TEST(Finishing, RemovesTheWholeInstallationAndItself) {
 
     EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, 20000));
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
-    EXPECT_TRUE(WaitUntil([&] { return !FileExists(TempBatch()); }, 20000));
+    // The batch file deletes itself, then its own folder.
+    EXPECT_TRUE(WaitUntil([&] { return TempBatchFolders().empty(); }, 20000));
     EXPECT_FALSE(FileExists(sample.desktop / "Sample Viewer.lnk"));
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "LastFile"));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "Unlisted"));

@@ -34,7 +34,7 @@ struct WideInstallation {
         CopyFileW(Wide(PathFromEnvironment("UNINSTALLER_EXE")).c_str(), Exe().c_str(), FALSE);
         WriteFileBytes(folder + L"Uninstall.ini", SampleDescription());
         for (const std::wstring& bystander : Bystanders()) WriteFileBytes(bystander, "keep");
-        DeleteFileA(TempBatch().c_str());
+        ClearTempBatches();
     }
 
     std::wstring Exe() const { return folder + L"Uninstall.exe"; }
@@ -155,7 +155,7 @@ TEST(SafeFinishing, PlantedRegistrationToolNeverRuns) {
     inst.WriteDescription(SampleDescription("[oth]\r\ncount=1\r\n1=" + inst.Folder() +
                                             "preview.ocx\r\n1dllocx=1\r\n"));
     WriteFileBytes(inst.Scratch() / "bystander.txt", "keep");
-    DeleteFileA(TempBatch().c_str());
+    ClearTempBatches();
 
     ProgramRun run(inst.Exe());
     Uninstall(run);
@@ -192,7 +192,7 @@ TEST(SafeFinishing, UndeletableProgramEndsTheBatchFileWithinItsBound) {
     inst.WriteDescription(SampleDescription());
     WriteFileBytes(inst.Scratch() / "bystander.txt", "keep");
     ASSERT_TRUE(SetFileAttributesA(inst.Exe().c_str(), FILE_ATTRIBUTE_READONLY));
-    DeleteFileA(TempBatch().c_str());
+    ClearTempBatches();
 
     ProgramRun run(inst.Exe());
     Uninstall(run);
@@ -235,7 +235,7 @@ TEST(SafeFinishing, UnreadableDescriptionSweepsNothing) {
             ASSERT_TRUE(SetFilePointerEx(held.get(), size, nullptr, FILE_BEGIN));
             ASSERT_TRUE(SetEndOfFile(held.get()));
         }
-        DeleteFileA(TempBatch().c_str());
+        ClearTempBatches();
 
         ProgramRun run(inst.Exe());
         HWND main = run.WaitForMainWindow();
