@@ -10,6 +10,9 @@ std::string AppKey;
 std::string FinalMessage;
 std::string RestartNote;
 bool RestartPending = false;
+std::string LeftBehindNote;
+bool LeftBehind = false;
+std::string RightsMessage;
 namespace {
 win::NoLog g_no_log;
 }  // namespace

@@ -30,6 +30,13 @@ extern std::string FinalMessage;  // text of the closing message
 extern std::string RestartNote;
 // Whether a file or folder was scheduled for deletion at the next restart.
 extern bool RestartPending;
+// Key "9": added to the closing message, after a blank line, when something
+// stays for another reason (refused, or left as unsafe).
+extern std::string LeftBehindNote;
+// Whether something stayed for such a reason.
+extern bool LeftBehind;
+// Key "8": the message when the rights to remove are missing.
+extern std::string RightsMessage;
 // Where the run tells what it did: a sink that writes nothing unless the
 // run asked for a log.
 extern win::Log* RunLog;

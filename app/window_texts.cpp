@@ -27,6 +27,16 @@ bool FormatWithAppName(MainForm& form, const std::string& pattern, std::string& 
     return false;
 }
 
+// The words for the rights that are missing and for what stays, where the
+// description has none of its own.
+const char kRightsDefault[] =
+    "You do not have the rights to remove %s. Ask an administrator to remove it.";
+const char kLeftBehindDefault[] = "Some items could not be removed.";
+
+std::string TextOrDefault(std::string text, const char* fallback) {
+    return text.empty() ? fallback : text;
+}
+
 }  // namespace
 
 void LoadWindowTexts(MainForm& form) {
@@ -67,6 +77,14 @@ void LoadWindowTexts(MainForm& form) {
     form.Label4->SetText(ini.ReadString("text", ""));
     if (!FormatWithAppName(form, ini.ReadString("6", ""), FinalMessage)) return;
     if (!FormatWithAppName(form, ini.ReadString("7", ""), RestartNote)) return;
+    if (!FormatWithAppName(form, TextOrDefault(ini.ReadString("8", ""), kRightsDefault),
+                           RightsMessage)) {
+        return;
+    }
+    if (!FormatWithAppName(form, TextOrDefault(ini.ReadString("9", ""), kLeftBehindDefault),
+                           LeftBehindNote)) {
+        return;
+    }
 }
 
 }  // namespace app

@@ -5,8 +5,8 @@
 
 namespace app {
 
-// Sets InstallDir, UninstallIni, AppName, AppKey and FinalMessage and
-// fills every text of the window. A malformed pattern fails the window
+// Sets InstallDir, UninstallIni, AppName, AppKey, FinalMessage and the
+// notes and fills every text of the window. A malformed pattern fails the window
 // (start-up then ends with the error report) and stops here.
 void LoadWindowTexts(MainForm& form);
 

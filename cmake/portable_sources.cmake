@@ -9,5 +9,7 @@ set(PORTABLE_SOURCES
   app/app_key.cpp
   app/error_report_text.cpp
   app/pattern.cpp
+  app/rights_decision.cpp
+  app/elevation_arguments.cpp
   removal/root_names.cpp
 )
