@@ -7,6 +7,7 @@
 #include "app/program_state.h"
 #include "app/rights_decision.h"
 #include "removal/recorded_items.h"
+#include "win/folder_probe.h"
 #include "win/handles.h"
 #include "win/path_text.h"
 #include "win/paths.h"
@@ -15,9 +16,8 @@
 namespace app {
 namespace {
 
-// The opens ask about deletion as Windows grants it. A file made new in the
-// folder and gone when its handle closes asks the file system itself, which
-// under other systems' permissions may refuse what the opens were granted.
+// The opens ask about deletion as the access rules grant it; the probe asks
+// the file system itself.
 bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const std::wstring description = win::LongPathOf(folder + L"Uninstall.ini");
@@ -30,14 +30,7 @@ bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!opened) error = GetLastError();
     }
-    if (error == 0) {
-        wchar_t name[32];
-        wsprintfW(name, L"Uninstall-%08lX.tmp", static_cast<unsigned long>(GetCurrentProcessId()));
-        win::UniqueFile probe(CreateFileW(
-            win::LongPathOf(folder + name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-        if (!probe) error = GetLastError();
-    }
+    if (error == 0) error = win::ProbeFolderChange(folder);
     log.Line(L"rights to delete in " + folder + L": " +
              (error == 0
                   ? std::wstring(L"yes")
