@@ -196,12 +196,15 @@ public:
         CheckPath(kShortcuts, n, path);
     }
 
+    // Under HKEY_CURRENT_USER too, where a per-user installation puts it.
     void UninstallEntry(const std::string& key) {
-        PlannedStep step;
-        step.kind = PlannedStep::Kind::UninstallEntry;
-        step.root = "HKEY_LOCAL_MACHINE";
-        step.key = key;
-        result_.plan.push_back(step);
+        for (const char* root : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"}) {
+            PlannedStep step;
+            step.kind = PlannedStep::Kind::UninstallEntry;
+            step.root = root;
+            step.key = key;
+            result_.plan.push_back(step);
+        }
     }
 
 private:
@@ -252,7 +255,7 @@ private:
             Add(index_.Key(kTexts, "appname"), Severity::Warning,
                 "no application name: AppKey is empty and no uninstall entry is removed");
         }
-        for (const char* key : {"3", "4", "6", "7"}) {
+        for (const char* key : {"3", "4", "6", "7", "8", "9"}) {
             const int line = index_.Key(kTexts, key);
             app::FormatResult formatted =
                 app::FormatPattern(doc_.ReadString(kTexts, key, ""), result_.app_name);

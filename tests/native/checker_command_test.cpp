@@ -80,6 +80,10 @@ TEST(CheckerCommand, TheSampleIsCleanAndNamesItsUninstallEntry) {
                          kSample + ": the installer creates HKLM\\Software\\Microsoft\\Windows\\"
                                    "CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"))
         << run.output;
+    EXPECT_TRUE(Contains(run.output,
+                         "  (an installation for one user: HKCU\\Software\\Microsoft\\Windows\\"
+                         "CurrentVersion\\Uninstall\\Sample_Viewer_1_5; both are removed)\n"))
+        << run.output;
     EXPECT_TRUE(Contains(run.output, "  DisplayName = Sample Viewer 1.5\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, kSample + ": 0 errors, 0 warnings\n")) << run.output;
 }
@@ -159,7 +163,9 @@ TEST(CheckerCommand, DryRunListsOneClickInOrder) {
         "  4. shortcut: delete: C:\\Users\\Public\\Desktop\\Sample Viewer.lnk\n"
         "  5. uninstall entry: delete (when it has no subkeys): HKEY_LOCAL_MACHINE\\Software\\"
         "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"
-        "  6. folder: empty, sparing Uninstall.exe and Uninstall.ini";
+        "  6. uninstall entry: delete (when it has no subkeys): HKEY_CURRENT_USER\\Software\\"
+        "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"
+        "  7. folder: empty, sparing Uninstall.exe and Uninstall.ini";
     EXPECT_TRUE(Contains(run.output, plan)) << run.output;
     EXPECT_TRUE(Contains(run.output, "  UninstallString = \"" + folder + "Uninstall.exe\"\n"))
         << run.output;
@@ -181,9 +187,9 @@ TEST(CheckerCommand, JsonCarriesTheSameFindingsInUtf8) {
                    broken.Path() + "' '" + cyrillic.Path() +
                    "' /nonexistent.ini | PYTHONIOENCODING=utf-8 python3 -c \"" + summary + "\"");
     EXPECT_EQ(run.output,
-              "(3, 4, [1, 3, 6, 7, 8, 9, 10], 'Broken 1.0', 6)\n"
+              "(3, 4, [1, 3, 6, 7, 8, 9, 10], 'Broken 1.0', 7)\n"
               "(0, 1, [2], '\xd0\xa3\xd0\xb4\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5 "
-              "\"1\"', 4)\n"
+              "\"1\"', 5)\n"
               "No such file or directory\n");
 }
 

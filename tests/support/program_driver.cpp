@@ -1,6 +1,7 @@
 #include "support/program_driver.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include "controls/gdi.h"
 #include "finish/batch_text.h"
@@ -118,6 +119,19 @@ std::string TempBatch() {
 void ClearTempBatches() {
     for (const std::string& folder : TempBatchFolders())
         RemoveTree(folder.substr(0, folder.size() - 1));
+}
+
+size_t RunningInterpreters() {
+    size_t count = 0;
+    win::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return 0;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more;
+         more = Process32Next(snapshot.get(), &entry)) {
+        if (lstrcmpiA(entry.szExeFile, "cmd.exe") == 0) ++count;
+    }
+    return count;
 }
 
 ControlInfo DescribeWindow(HWND window) {

@@ -48,6 +48,9 @@ std::string TempBatch();
 // Removes those folders with what they hold.
 void ClearTempBatches();
 
+// Command interpreters of this prefix that are still running.
+size_t RunningInterpreters();
+
 // Saves what the screen shows of a window as a 24-bit BMP file.
 void SaveScreenshot(HWND window, const std::string& path, bool client_area = false);
 

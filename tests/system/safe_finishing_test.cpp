@@ -169,20 +169,6 @@ TEST(SafeFinishing, PlantedRegistrationToolNeverRuns) {
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
 }
 
-// Command interpreters of this prefix that are still running.
-size_t RunningInterpreters() {
-    size_t count = 0;
-    win::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return 0;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot.get(), &entry); more;
-         more = Process32Next(snapshot.get(), &entry)) {
-        if (lstrcmpiA(entry.szExeFile, "cmd.exe") == 0) ++count;
-    }
-    return count;
-}
-
 // A program that cannot be deleted (read-only: the interpreter's "del"
 // leaves it) keeps the batch file retrying, a second apart, until its
 // bound of about a minute; then it removes nothing more and deletes itself.
