@@ -184,4 +184,37 @@ TEST(RealMachines, TemporaryFolderNamedOutsideTheCodePage) {
         20000));
 }
 
+// A program named like the batch file's waiting tool lies in the temporary
+// folder; a read-only program keeps the batch file's loop, and with it the
+// waiting, going. Only the system's own tool runs.
+TEST(RealMachines, PlantedToolInTheTemporaryFolderNeverRuns) {
+    Installation inst("temp-planted");
+    inst.WriteDescription(SampleDescription());
+    ScratchFolder temp("temp-planted-temp");
+    CopyFileTo(PathFromEnvironment("TEST_REGSVR32"), temp / "ping.exe");
+    const std::string record = inst.Scratch() / "planted.txt";
+    ASSERT_TRUE(SetFileAttributesA(inst.Exe().c_str(), FILE_ATTRIBUTE_READONLY));
+
+    SetEnvironmentVariableA("REGSVR32_RECORD", record.c_str());
+    char saved_temp[MAX_PATH] = {}, saved_tmp[MAX_PATH] = {};
+    GetEnvironmentVariableA("TEMP", saved_temp, MAX_PATH);
+    GetEnvironmentVariableA("TMP", saved_tmp, MAX_PATH);
+    SetEnvironmentVariableA("TEMP", temp.Path().c_str());
+    SetEnvironmentVariableA("TMP", temp.Path().c_str());
+    ProgramRun run(inst.Exe());
+    SetEnvironmentVariableA("TEMP", saved_temp);
+    SetEnvironmentVariableA("TMP", saved_tmp);
+
+    EXPECT_EQ(UninstallAndClose(run), "Sample Viewer 1.5 has been removed from this computer.");
+    Sleep(5000);
+    EXPECT_TRUE(FileExists(inst.Exe())) << "the loop should still be waiting";
+    EXPECT_GE(RunningInterpreters(), 1u);
+    SetFileAttributesA(inst.Exe().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([] { return RunningInterpreters() == 0; }, 20000));
+    SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);
+    EXPECT_FALSE(FileExists(record)) << ReadFileBytes(record);
+    EXPECT_TRUE(FileExists(temp / "ping.exe"));
+}
+
 }  // namespace
