@@ -7,6 +7,7 @@
 #include "app/program_state.h"
 #include "app/rights_decision.h"
 #include "removal/recorded_items.h"
+#include "win/code_page.h"
 #include "win/folder_probe.h"
 #include "win/handles.h"
 #include "win/path_text.h"
@@ -43,11 +44,12 @@ EntryRights UninstallEntryRights(HKEY root, const wchar_t* root_name, win::Log& 
     const std::string key = removal::kUninstallKey + AppKey;
     win::UniqueKey opened;
     const LONG result = RegOpenKeyExA(root, key.c_str(), 0, DELETE, opened.put());
-    const EntryRights rights = result == ERROR_SUCCESS          ? EntryRights::MayDelete
-                               : result == ERROR_FILE_NOT_FOUND ? EntryRights::Absent
-                                                                : EntryRights::Refused;
-    const std::wstring subject =
-        std::wstring(root_name) + L"\\" + std::wstring(key.begin(), key.end());
+    // Only a refusal says that an entry is there and may not be deleted; a
+    // name the registry cannot hold names no entry.
+    const EntryRights rights = result == ERROR_SUCCESS         ? EntryRights::MayDelete
+                               : result == ERROR_ACCESS_DENIED ? EntryRights::Refused
+                                                               : EntryRights::Absent;
+    const std::wstring subject = std::wstring(root_name) + L"\\" + win::Widen(key, CP_ACP);
     log.Line(
         L"rights to delete the uninstall entry " + subject + L": " +
         (rights == EntryRights::MayDelete ? L"yes"
