@@ -103,4 +103,12 @@ Options ParseCommandLine(const std::wstring& command_line) {
     return options;
 }
 
+std::wstring ElevatedCopyArguments(const Options& options) {
+    std::wstring arguments = options.arguments;
+    while (!arguments.empty() && (arguments.back() == L' ' || arguments.back() == L'\t')) {
+        arguments.pop_back();
+    }
+    return arguments + (arguments.empty() ? L"" : L" ") + L"/ELEVATED";
+}
+
 }  // namespace app

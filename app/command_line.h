@@ -27,4 +27,8 @@ struct Options {
 // later /LOG takes the place of an earlier one.
 Options ParseCommandLine(const std::wstring& command_line);
 
+// The arguments of the copy started with the rights to remove: the same
+// ones, then the marker that keeps it from asking again.
+std::wstring ElevatedCopyArguments(const Options& options);
+
 }  // namespace app

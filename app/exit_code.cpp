@@ -3,6 +3,7 @@
 namespace app {
 
 int ExitCode(const RunResult& result) {
+    if (result.done_by_elevated_copy) return static_cast<int>(result.elevated_copy_exit_code);
     if (result.failed) return kExitFailure;
     if (result.rights_missing) return kExitNoRights;
     if (!result.silent) return kExitDone;

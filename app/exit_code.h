@@ -14,6 +14,9 @@ enum ExitCodes : int {
 };
 
 struct RunResult {
+    // The elevated copy did the work: its exit code is the run's.
+    bool done_by_elevated_copy = false;
+    unsigned long elevated_copy_exit_code = 0;
     bool silent = false;
     bool failed = false;             // an error ended the run (the error report)
     bool rights_missing = false;     // the rights to remove are missing and cannot be gained

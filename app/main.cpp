@@ -11,17 +11,36 @@
 #include "app/exit_code.h"
 #include "app/main_form.h"
 #include "app/program_state.h"
+#include "app/rights_check.h"
 #include "app/run_log.h"
 #include "app/silent_run.h"
 #include "win/dll_search.h"
 
 namespace {
 
-app::RunResult RunWindow() {
+app::RunResult RunWindow(const app::Options& options) {
     app::RunResult result;
     std::unique_ptr<controls::Form> window;
     app::CreateMainForm(window);
-    if (!window->Failure()) window->RunMessageLoop();
+    if (!window->Failure()) {
+        // Before the window shows: the user is asked at most once, and
+        // never clicks for a removal that cannot happen.
+        const app::RightsOutcome rights =
+            app::CheckRights(!options.elevated, app::ElevatedCopyArguments(options), *app::RunLog);
+        switch (rights.kind) {
+            case app::RightsOutcome::Kind::Proceed:
+                window->RunMessageLoop();
+                break;
+            case app::RightsOutcome::Kind::Elevated:
+                result.done_by_elevated_copy = true;
+                result.elevated_copy_exit_code = rights.exit_code;
+                return result;
+            case app::RightsOutcome::Kind::Refused:
+                app::ShowMissingRights(window->Text().c_str());
+                result.rights_missing = true;
+                return result;
+        }
+    }
     if (const auto& failure = window->Failure()) {
         app::ShowErrorReport(*failure);
         result.failed = true;
@@ -44,7 +63,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         _set_error_mode(_OUT_TO_STDERR);
     }
     app::StartRunLog(options);
-    const int code = app::ExitCode(options.silent ? app::RunSilently() : RunWindow());
+    const int code = app::ExitCode(options.silent ? app::RunSilently() : RunWindow(options));
     app::LogExitCode(code);
     return code;
 }

@@ -14,10 +14,12 @@ namespace app {
 namespace {
 
 // The closing message, telling of what stays until the next restart where
-// the description has words for it.
+// the description has words for it, and of what stays for another reason.
 std::string ClosingMessage() {
-    if (!RestartPending || RestartNote.empty()) return FinalMessage;
-    return FinalMessage + "\r\n\r\n" + RestartNote;
+    std::string message = FinalMessage;
+    if (RestartPending && !RestartNote.empty()) message += "\r\n\r\n" + RestartNote;
+    if (LeftBehind) message += "\r\n\r\n" + LeftBehindNote;
+    return message;
 }
 
 }  // namespace
@@ -29,9 +31,10 @@ void UninstallButtonClick(MainForm& form) {
     // that was queued behind a cancel finds the reader released and
     // removes nothing.
     if (!UninstallIni) return;
-    if (removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog).scheduled_for_restart) {
-        RestartPending = true;
-    }
+    const removal::RemovalOutcome outcome =
+        removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog);
+    if (outcome.scheduled_for_restart) RestartPending = true;
+    if (outcome.left_behind) LeftBehind = true;
     form.FinishTimer->SetEnabled(true);
 }
 
@@ -53,6 +56,7 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
         return;
     }
     if (outcome.scheduled_for_restart) RestartPending = true;
+    if (outcome.left_behind) LeftBehind = true;
     form.Window->Hide();
     const std::string caption = form.Window->Text();
     const std::string message = ClosingMessage();

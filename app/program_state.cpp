@@ -11,6 +11,9 @@ std::string FinalMessage;
 std::string RestartNote;
 bool RestartPending = false;
 bool Silent = false;
+std::string LeftBehindNote;
+bool LeftBehind = false;
+std::string RightsMessage;
 namespace {
 win::NoLog g_no_log;
 }  // namespace

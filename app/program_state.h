@@ -34,6 +34,13 @@ extern bool RestartPending;
 // A run without a window: no message box either, not even the error
 // report; the log and the exit code tell what happened.
 extern bool Silent;
+// Key "9": added to the closing message, after a blank line, when something
+// stays for another reason (refused, or left as unsafe).
+extern std::string LeftBehindNote;
+// Whether something stayed for such a reason.
+extern bool LeftBehind;
+// Key "8": the message when the rights to remove are missing.
+extern std::string RightsMessage;
 // Where the run tells what it did: a sink that writes nothing unless the
 // run asked for a log.
 extern win::Log* RunLog;

@@ -4,6 +4,7 @@
 
 #include "app/error_report.h"
 #include "app/program_state.h"
+#include "app/rights_check.h"
 #include "app/window_texts.h"
 #include "finish/finishing.h"
 #include "removal/removal_sequence.h"
@@ -23,9 +24,12 @@ RunResult RunSilently() {
     result.description_found = DescriptionFound;
     if (!DescriptionFound) return result;
 
-    // The rights to remove are checked here, before anything is removed;
-    // with no one to ask, a missing right sets result.rights_missing and
-    // ends the run without a prompt.
+    // With no one to ask, missing rights end the run before anything is
+    // removed, without a prompt.
+    if (CheckRights(false, {}, *RunLog).kind != RightsOutcome::Kind::Proceed) {
+        result.rights_missing = true;
+        return result;
+    }
 
     const removal::RemovalOutcome removed =
         removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog);

@@ -27,6 +27,16 @@ bool FormatWithAppName(const std::string& pattern, std::string& out, win::FatalE
     return false;
 }
 
+// The words for the rights that are missing and for what stays, where the
+// description has none of its own.
+const char kRightsDefault[] =
+    "You do not have the rights to remove %s. Ask an administrator to remove it.";
+const char kLeftBehindDefault[] = "Some items could not be removed.";
+
+std::string TextOrDefault(std::string text, const char* fallback) {
+    return text.empty() ? fallback : text;
+}
+
 }  // namespace
 
 bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
@@ -59,7 +69,11 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     return FormatWithAppName(ini.ReadString("3", ""), texts.subtitle, error) &&
            FormatWithAppName(ini.ReadString("4", ""), texts.explanation, error) &&
            FormatWithAppName(ini.ReadString("6", ""), FinalMessage, error) &&
-           FormatWithAppName(ini.ReadString("7", ""), RestartNote, error);
+           FormatWithAppName(ini.ReadString("7", ""), RestartNote, error) &&
+           FormatWithAppName(TextOrDefault(ini.ReadString("8", ""), kRightsDefault), RightsMessage,
+                             error) &&
+           FormatWithAppName(TextOrDefault(ini.ReadString("9", ""), kLeftBehindDefault),
+                             LeftBehindNote, error);
 }
 
 void LoadWindowTexts(MainForm& form) {

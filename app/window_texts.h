@@ -19,7 +19,7 @@ struct WindowTexts {
 };
 
 // Sets InstallDir, UninstallIni, DescriptionFound, AppName, AppKey,
-// FinalMessage and RestartNote, logs whether the description was found,
+// FinalMessage and the notes (keys 7, 8 and 9), logs whether the description was found,
 // and reads the window's texts. A malformed pattern gives false and its
 // error; a run with or without a window ends with it.
 bool LoadTexts(WindowTexts& texts, win::FatalError& error);

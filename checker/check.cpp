@@ -278,12 +278,15 @@ public:
         }
     }
 
+    // Under HKEY_CURRENT_USER too, where a per-user installation puts it.
     void UninstallEntry(const std::string& key) {
-        PlannedStep step;
-        step.kind = PlannedStep::Kind::UninstallEntry;
-        step.root = "HKEY_LOCAL_MACHINE";
-        step.key = key;
-        result_.plan.push_back(step);
+        for (const char* root : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"}) {
+            PlannedStep step;
+            step.kind = PlannedStep::Kind::UninstallEntry;
+            step.root = root;
+            step.key = key;
+            result_.plan.push_back(step);
+        }
     }
 
 private:
@@ -380,6 +383,7 @@ private:
             {"text", false, "the footer shows no text", nullptr},
             {"6", true, "the closing message shows no text", &shown.closing_message},
             {"7", true, nullptr, &shown.restart_note},
+            {"8", true, nullptr, nullptr},
             {"9", true, nullptr, &left_behind_note},
         };
         for (const Text& text : texts) {

@@ -158,6 +158,8 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
     } else {
         out += line(prefix + "AppKey: ", r.app_key);
         out += line(prefix + "the installer creates ", UninstallEntryKey(r.app_key));
+        out += line("  (an installation for one user: HKEY_CURRENT_USER\\",
+                    std::string(removal::kUninstallKey) + r.app_key + "; both are removed)");
         out += line("  DisplayName = ", r.app_name);
         out += line("  UninstallString = ", UninstallString(options.check));
         out += line("  QuietUninstallString = ", QuietUninstallString(options.check));

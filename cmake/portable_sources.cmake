@@ -12,6 +12,7 @@ set(PORTABLE_SOURCES
   app/exit_code.cpp
   app/error_report_text.cpp
   app/pattern.cpp
+  app/rights_decision.cpp
   removal/root_names.cpp
   removal/protected_keys.cpp
 )

@@ -15,6 +15,14 @@ namespace finish {
 // would too, but the interpreter expands "%name%" in them.
 constexpr const char kExeVariable[] = "UninstallerExe";
 constexpr const char kFolderVariable[] = "UninstallerFolder";
+// The system's ping by its full path: the interpreter looks for a command
+// named by itself in the current folder first.
+constexpr const char kPingVariable[] = "UninstallerPing";
+
+// The batch file's name, and how the names of the folders made for it in
+// the temporary folder begin.
+constexpr const wchar_t kBatchName[] = L"delme.bat";
+constexpr const wchar_t kBatchFolderPrefix[] = L"Uninstall-";
 
 // How often the executable's deletion is tried, about a second apart,
 // before the batch file gives up on it: the program usually ends within
@@ -32,8 +40,22 @@ std::wstring PathForInterpreter(std::wstring_view path, std::wstring_view short_
 // Whether the interpreter takes a path as it is.
 bool InterpreterTakes(std::wstring_view path);
 
-// The lines, each ended by CR LF. Line 5's folder is left out (the line
-// then removes nothing) when the folder must stay.
+// The lines, each ended by CR LF. The installation folder is left out
+// (its line then removes nothing) when the folder must stay.
 std::string SelfDeleteBatchText(bool remove_folder);
+
+// How the batch file in its folder (given without a trailing backslash) is
+// started: the system's interpreter by its full path (nothing is searched
+// and no file class consulted), with AutoRun commands skipped, made to run
+// the batch file in its folder. Once the batch file has ended, and with it
+// the interpreter's hold on the file it deleted, the same command line
+// removes the folder; the interpreter is started elsewhere, as the console
+// made for it stays in the folder it starts in. Both are empty when the
+// system folder is unknown.
+struct InterpreterStart {
+    std::wstring application;
+    std::wstring command_line;
+};
+InterpreterStart BatchStart(std::wstring_view system_folder, std::wstring_view batch_folder);
 
 }  // namespace finish

@@ -45,16 +45,15 @@ FinishOutcome FinishInstallation(const std::wstring& install_dir, bool descripti
         outcome.folder && description_found &&
         !win::IsProtectedFolder(outcome.folder, win::ProtectedFolders(win::SystemFolderQueries()));
     if (outcome.swept) SweepHeldFolder(*outcome.folder, outcome, log);
-    // The batch file runs in the current folder and deletes itself by its
-    // plain name there; it must also not run inside the folder it removes.
-    SetCurrentDirectoryA(win::TempDir().c_str());
     description.reset();
     if (outcome.folder) DeleteFileW((outcome.folder->Path() + L"\\Uninstall.ini").c_str());
-    outcome.batch_error = WriteSelfDeleteBatch(outcome.swept);
+    const BatchFile batch = WriteSelfDeleteBatch(outcome.swept);
+    outcome.batch_error = batch.error;
+    outcome.batch_folder = batch.folder;
     return outcome;
 }
 
-void StartSelfRemoval(FinishOutcome& outcome, win::Log&) {
+void StartSelfRemoval(FinishOutcome& outcome, win::Log& log) {
     // The executable and the folder as the held folder names them.
     std::wstring exe = win::ModulePathW().value_or(L"");
     std::wstring folder;
@@ -65,7 +64,7 @@ void StartSelfRemoval(FinishOutcome& outcome, win::Log&) {
     }
     // The batch file must be able to remove the folder.
     outcome.folder.reset();
-    StartSelfDeleteBatch(exe, folder);
+    StartSelfDeleteBatch(BatchFile{outcome.batch_folder, outcome.batch_error}, exe, folder, log);
 }
 
 }  // namespace finish

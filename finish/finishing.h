@@ -20,6 +20,7 @@ struct FinishOutcome {
     bool scheduled_for_restart = false;  // entries in use stay until the next restart
     bool left_behind = false;            // entries stay for another reason (refused, unsafe)
     DWORD batch_error = 0;               // the system's error code of writing the batch file
+    std::wstring batch_folder;           // the batch file's own folder; empty when none was made
     // The installation folder, held from the start of the finishing until
     // the batch file starts: every step works on this one folder.
     std::optional<win::HeldFolder> folder;
@@ -30,13 +31,14 @@ struct FinishOutcome {
 // start-up. The folder is opened once and held; it is swept only when it
 // is known to be an installation; the description's reader is released
 // before its file is deleted. The process's current folder becomes the
-// temporary folder, where the batch file runs.
+// temporary folder; the batch file runs in a folder of its own there.
 FinishOutcome FinishInstallation(const std::wstring& install_dir, bool description_found,
                                  std::unique_ptr<description::IniReader>& description,
                                  win::Log& log);
 
 // Lets go of the folder and starts the batch file hidden; it removes the
-// folder only when it was swept. The outcome is not looked at.
+// folder only when it was swept. The start goes to the log; its outcome
+// changes nothing else.
 void StartSelfRemoval(FinishOutcome& outcome, win::Log& log);
 
 }  // namespace finish

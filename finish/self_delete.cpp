@@ -1,6 +1,6 @@
 #include "finish/self_delete.h"
 
-#include <shellapi.h>
+#include <sddl.h>
 
 #include "finish/batch_text.h"
 #include "win/fixed_buffer.h"
@@ -10,14 +10,17 @@
 namespace finish {
 namespace {
 
-const char kBatchName[] = "delme.bat";
+// Tries at new names before the temporary folder is taken as unusable.
+constexpr int kFolderTries = 100;
 
 // Text goes to the file through a 128-byte buffer, written out when full
 // and when the file is closed. The first failure is kept and stops writing.
 class BufferedFile {
 public:
-    explicit BufferedFile(const std::string& path)
-        : file_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    // A file of that name already there fails the creation: a planted one
+    // or a link is never written through.
+    explicit BufferedFile(const std::wstring& path)
+        : file_(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr)) {
         if (!file_) error_ = GetLastError();
     }
@@ -59,8 +62,46 @@ private:
     DWORD error_ = 0;
 };
 
-std::string BatchFilePath() {
-    return win::TempDir() + kBatchName;
+// Only the system, administrators and the folder's owner (this process's
+// user) may change the folder: where others may create entries in the
+// temporary folder, they get no right in ours. Nothing when the system
+// cannot build it; the folder then takes what its parent passes on.
+class PrivateFolderAttributes {
+public:
+    PrivateFolderAttributes() {
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)", SDDL_REVISION_1, &descriptor_,
+            nullptr);
+        attributes_.lpSecurityDescriptor = descriptor_;
+    }
+    ~PrivateFolderAttributes() { LocalFree(descriptor_); }
+    PrivateFolderAttributes(const PrivateFolderAttributes&) = delete;
+    PrivateFolderAttributes& operator=(const PrivateFolderAttributes&) = delete;
+
+    SECURITY_ATTRIBUTES* get() { return descriptor_ ? &attributes_ : nullptr; }
+
+private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
+
+// A new folder in the temporary folder, under a name no one took before.
+BatchFile MakeBatchFolder(const std::wstring& temp) {
+    BatchFile made;
+    PrivateFolderAttributes attributes;
+    const DWORD seed = GetCurrentProcessId() ^ GetTickCount();
+    for (int n = 0; n < kFolderTries; ++n) {
+        wchar_t suffix[16];
+        wsprintfW(suffix, L"%08lX", static_cast<unsigned long>(seed + static_cast<DWORD>(n)));
+        const std::wstring folder = temp + kBatchFolderPrefix + suffix;
+        if (CreateDirectoryW(folder.c_str(), attributes.get())) {
+            made.folder = folder + L"\\";
+            return made;
+        }
+        made.error = GetLastError();
+        if (made.error != ERROR_ALREADY_EXISTS) return made;
+    }
+    return made;
 }
 
 // A path whose own form the interpreter cannot take is given in its short
@@ -82,9 +123,19 @@ void SetVariable(const char* name, const std::wstring& value) {
 
 }  // namespace
 
-DWORD WriteSelfDeleteBatch(bool remove_folder) {
-    BufferedFile file(BatchFilePath());
-    if (file.Error() != 0) return file.Error();
+BatchFile WriteSelfDeleteBatch(bool remove_folder) {
+    const std::wstring temp = win::TempDirW();
+    if (temp.empty()) return {std::wstring(), ERROR_PATH_NOT_FOUND};
+    // The process must not stay in the folder the batch file removes, nor in
+    // the batch file's own, which goes once the batch file has ended: the
+    // program may still be ending then where a running program's file can
+    // be deleted.
+    if (!SetCurrentDirectoryW(temp.c_str())) return {std::wstring(), GetLastError()};
+    BatchFile batch = MakeBatchFolder(temp);
+    if (batch.folder.empty()) return batch;
+    BufferedFile file(batch.folder + kBatchName);
+    batch.error = file.Error();
+    if (batch.error != 0) return batch;
     const std::string text = SelfDeleteBatchText(remove_folder);
     // Line by line, each write checked; a last line without CR LF still
     // ends the walk.
@@ -92,17 +143,40 @@ DWORD WriteSelfDeleteBatch(bool remove_folder) {
     while (!rest.empty()) {
         const size_t end = rest.find("\r\n");
         const size_t length = end == std::string_view::npos ? rest.size() : end + 2;
-        if (!file.Write(rest.substr(0, length))) return file.Error();
+        if (!file.Write(rest.substr(0, length))) break;
         rest.remove_prefix(length);
     }
     file.Close();
-    return file.Error();
+    batch.error = file.Error();
+    return batch;
 }
 
-void StartSelfDeleteBatch(const std::wstring& exe, const std::wstring& folder) {
+void StartSelfDeleteBatch(const BatchFile& batch, const std::wstring& exe,
+                          const std::wstring& folder, win::Log& log) {
+    const std::wstring system = win::SystemFolderW();
     SetVariable(kExeVariable, ForInterpreter(exe));
     SetVariable(kFolderVariable, ForInterpreter(folder));
-    ShellExecuteA(nullptr, "open", BatchFilePath().c_str(), "", "", SW_HIDE);
+    SetVariable(kPingVariable, system.empty() ? std::wstring() : system + L"PING.EXE");
+
+    std::wstring batch_folder = batch.folder;
+    if (!batch_folder.empty()) batch_folder.pop_back();  // "rd" takes it without the backslash
+    InterpreterStart start = BatchStart(system, ForInterpreter(batch_folder));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        !start.application.empty() &&
+        CreateProcessW(start.application.c_str(), start.command_line.data(), nullptr, nullptr,
+                       FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    const DWORD error = started ? 0 : GetLastError();
+    win::UniqueKernelHandle process_handle(process.hProcess);
+    win::UniqueKernelHandle thread_handle(process.hThread);
+    log.Line(L"batch file " + start.application + L" " + start.command_line +
+             (started ? L": started"
+                      : L": not started (error " + win::Decimal(static_cast<unsigned long>(error)) +
+                            L": " + win::SystemMessage(error) + L")"));
 }
 
 }  // namespace finish

@@ -1,20 +1,31 @@
 // The batch file that deletes the executable once the program has ended,
-// removes the installation folder and deletes itself.
+// removes the installation folder, deletes itself and then its own folder.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "win/log.h"
+
 namespace finish {
 
-// Writes TempDir + "delme.bat". Returns 0, or the system's error code of
-// the first operation that failed (nothing after it is done).
-DWORD WriteSelfDeleteBatch(bool remove_folder);
+// Where the batch file went: a new folder of the program's own in the
+// temporary folder (ending in a backslash; the temporary folder becomes the
+// current one), and delme.bat created new in it, never through an existing
+// file or link.
+// error is 0, or the system's error code of the first operation that
+// failed (nothing after it is done); folder is empty when none was made.
+struct BatchFile {
+    std::wstring folder;
+    DWORD error = 0;
+};
+BatchFile WriteSelfDeleteBatch(bool remove_folder);
 
-// Starts the batch file hidden, giving it the executable's path and the
-// folder's (without its trailing backslash; empty when it stays). The
-// outcome is not looked at.
-void StartSelfDeleteBatch(const std::wstring& exe, const std::wstring& folder);
+// Starts the batch file hidden with the system's interpreter, giving it the
+// executable's path and the installation folder's (without its trailing
+// backslash; empty when it stays). The start goes to the log.
+void StartSelfDeleteBatch(const BatchFile& batch, const std::wstring& exe,
+                          const std::wstring& folder, win::Log& log);
 
 }  // namespace finish

@@ -1,7 +1,9 @@
 #include "removal/listed_file.h"
 
 #include "win/code_page.h"
+#include "win/folder_probe.h"
 #include "win/handles.h"
+#include "win/path_text.h"
 #include "win/paths.h"
 #include "win/restart_delete.h"
 
@@ -30,7 +32,11 @@ StepResult Failure(DWORD error) {
     return {win::Outcome::Failed, error};
 }
 
-StepResult AtRestart(HANDLE file, DWORD error, win::PathSafety& safety) {
+// In use: it goes at the next restart, where this process may change its
+// folder at all (the restart would not delete it otherwise) and the folder
+// rule allows.
+StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::PathSafety& safety) {
+    if (win::ProbeFolderChange(win::FolderOfPath(full)) != 0) return {win::Outcome::Failed, error};
     switch (win::DeleteAtRestart(file, safety)) {
         case win::Scheduling::Scheduled:
             return {win::Outcome::AtRestart, 0};
@@ -40,6 +46,18 @@ StepResult AtRestart(HANDLE file, DWORD error, win::PathSafety& safety) {
             break;
     }
     return {win::Outcome::Failed, error};
+}
+
+// A deletion the system accepted takes place at the close. A file still
+// there after it is held open by another (it goes when that one closes),
+// or its folder's own permissions refused the removal, which some systems
+// only find out then.
+StepResult Gone(const std::wstring& full) {
+    if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return {win::Outcome::Removed, 0};
+    const DWORD refused = win::ProbeFolderChange(win::FolderOfPath(full));
+    if (refused == 0) return {win::Outcome::Removed, 0};
+    return {win::Outcome::Failed, refused};
 }
 
 }  // namespace
@@ -62,11 +80,12 @@ StepResult DeleteListedFile(const std::string& path, win::PathSafety& safety) {
         !safety.OnlyAdministratorsCanChange(*full)) {
         return {win::Outcome::LeftUnsafe, 0};
     }
-    if (open_error != 0) return AtRestart(file.get(), open_error, safety);
+    if (open_error != 0) return AtRestart(file.get(), *full, open_error, safety);
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
                                    sizeof disposition)) {
-        return {win::Outcome::Removed, 0};
+        file.reset();
+        return Gone(*full);
     }
     const DWORD error = GetLastError();
     // A read-only file, or a folder, refuses by itself: it is not in use.
@@ -75,7 +94,7 @@ StepResult DeleteListedFile(const std::string& path, win::PathSafety& safety) {
         !GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
     if (refuses || !win::IsInUseFailure(error, true)) return {win::Outcome::Failed, error};
-    return AtRestart(file.get(), error, safety);
+    return AtRestart(file.get(), *full, error, safety);
 }
 
 }  // namespace removal

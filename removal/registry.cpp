@@ -20,18 +20,17 @@ HKEY RootKeyFromName(std::string_view name) {
     return kRootKeys[RootIndexFromName(name)];
 }
 
-void DeleteRegValue(const std::string& root, const std::string& key, const std::string& value) {
+LONG DeleteRegValue(const std::string& root, const std::string& key, const std::string& value) {
     win::UniqueKey opened;
-    if (RegOpenKeyExA(RootKeyFromName(root), key.c_str(), 0, kValueAccess, opened.put()) !=
-        ERROR_SUCCESS) {
-        return;
-    }
-    RegDeleteValueA(opened.get(), value.c_str());
+    const LONG opening =
+        RegOpenKeyExA(RootKeyFromName(root), key.c_str(), 0, kValueAccess, opened.put());
+    if (opening != ERROR_SUCCESS) return opening;
+    return RegDeleteValueA(opened.get(), value.c_str());
 }
 
-bool DeleteRegKey(HKEY root, const std::string& key) {
-    if (!root) return false;
-    return RegDeleteKeyA(root, key.c_str()) == ERROR_SUCCESS;
+LONG DeleteRegKey(HKEY root, const std::string& key) {
+    if (!root) return ERROR_INVALID_HANDLE;
+    return RegDeleteKeyA(root, key.c_str());
 }
 
 }  // namespace removal

@@ -14,11 +14,12 @@ HKEY RootKeyFromName(std::string_view name);
 
 // Deletes one value (the unnamed one for an empty name) from a key below the
 // named root (the root itself for an empty path). No key is created or
-// removed.
-void DeleteRegValue(const std::string& root, const std::string& key, const std::string& value);
+// removed. The system's answer: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when
+// the key or the value is not there, or why it was refused.
+LONG DeleteRegValue(const std::string& root, const std::string& key, const std::string& value);
 
-// Deletes a key without subkeys directly below a root; true when the system
-// deleted it.
-bool DeleteRegKey(HKEY root, const std::string& key);
+// Deletes a key without subkeys directly below a root; the system's answer
+// as above (ERROR_INVALID_HANDLE for no root).
+LONG DeleteRegKey(HKEY root, const std::string& key);
 
 }  // namespace removal

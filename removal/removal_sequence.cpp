@@ -19,37 +19,53 @@
 namespace removal {
 namespace {
 
-// Each step is tried once; what became of each item goes to the log.
+// What a registry deletion's answer means for the item.
+StepResult RegistryResult(LONG result) {
+    if (result == ERROR_SUCCESS) return {win::Outcome::Removed, 0};
+    if (result == ERROR_FILE_NOT_FOUND) return {win::Outcome::WasNotThere, 0};
+    return {win::Outcome::Failed, static_cast<unsigned long>(result)};
+}
+
+// Each step is tried once; what became of each item goes to the log, and
+// what stays is noted.
 struct SystemActions {
     void File(int, const std::string& path, bool com_server) {
         if (com_server) Unregister(path);
-        Deleted(L"file", path, DeleteListedFile(path, safety));
+        Note(L"file", Wide(path), DeleteListedFile(path, safety));
     }
     void RegistryValue(int, const std::string& root, const std::string& key,
                        const std::string& value) {
-        DeleteRegValue(root, key, value);
+        Note(L"registry value", Wide(root + "\\" + key + "\\" + value),
+             RegistryResult(DeleteRegValue(root, key, value)));
     }
     void Shortcut(int, const std::string& path) {
-        Deleted(L"shortcut", path, DeleteListedFile(path, safety));
+        Note(L"shortcut", Wide(path), DeleteListedFile(path, safety));
     }
     // What is not empty stays without a word: only the log tells.
     void EmptyFolder(int, const std::string& path) {
         if (!protected_folders) {
             protected_folders = win::ProtectedFolders(win::SystemFolderQueries());
         }
-        const std::wstring wide = win::Widen(path, CP_ACP);
+        const std::wstring wide = Wide(path);
         Note(L"empty folder", wide, RemoveEmptyFolder(wide, *protected_folders, safety));
     }
     void EmptyKey(int, const std::string& root, const std::string& key) {
         const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
-        Note(L"empty key", win::Widen(named, CP_ACP), RemoveEmptyKey(root, key));
+        Note(L"empty key", Wide(named), RemoveEmptyKey(root, key));
     }
-    void UninstallEntry(const std::string& key) { DeleteRegKey(HKEY_LOCAL_MACHINE, key); }
+    // A per-user installation registers its entry under HKEY_CURRENT_USER;
+    // the same name is deleted in both places.
+    void UninstallEntry(const std::string& key) {
+        Note(L"uninstall entry", Wide("HKEY_LOCAL_MACHINE\\" + key),
+             RegistryResult(DeleteRegKey(HKEY_LOCAL_MACHINE, key)));
+        Note(L"uninstall entry", Wide("HKEY_CURRENT_USER\\" + key),
+             RegistryResult(DeleteRegKey(HKEY_CURRENT_USER, key)));
+    }
 
     // The registration tool loads the library it is given: only one that
     // no one but administrators can change, in folders no one else can.
     void Unregister(const std::string& path) {
-        const std::wstring wide = win::Widen(path, CP_ACP);
+        const std::wstring wide = Wide(path);
         const std::optional<std::wstring> full =
             wide.empty() ? std::nullopt : win::FullLongPath(wide);
         if (full && GetFileAttributesW(full->c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -57,8 +73,7 @@ struct SystemActions {
             return;
         }
         if (!full || !safety.OnlyAdministratorsCanChangeLibrary(*full)) {
-            win::LogOutcome(log, L"COM server", wide, win::Outcome::LeftUnsafe);
-            outcome.left_behind = true;
+            Note(L"COM server", wide, {win::Outcome::LeftUnsafe, 0});
             return;
         }
         const std::optional<unsigned long> code = UnregisterComponent(path);
@@ -67,17 +82,16 @@ struct SystemActions {
                        : std::wstring(L": the registration tool did not start")));
     }
 
-    void Deleted(const wchar_t* what, const std::string& path, StepResult deletion) {
-        Note(what, win::Widen(path, CP_ACP), deletion);
-    }
-
     void Note(const wchar_t* what, const std::wstring& subject, StepResult result) {
-        win::LogOutcome(log, what, subject, result.outcome, result.error);
+        win::LogOutcome(log, what, subject, result.outcome,
+                        result.outcome == win::Outcome::Failed ? result.error : 0);
         if (result.outcome == win::Outcome::AtRestart) outcome.scheduled_for_restart = true;
         if (result.outcome == win::Outcome::Failed || result.outcome == win::Outcome::LeftUnsafe) {
             outcome.left_behind = true;
         }
     }
+
+    static std::wstring Wide(const std::string& text) { return win::Widen(text, CP_ACP); }
 
     win::Log& log;
     std::optional<std::vector<std::wstring>> protected_folders;  // asked for at first use

@@ -84,11 +84,6 @@ i686-w64-mingw32-g++-win32 -std=c++17 -Os -fno-exceptions -fno-rtti -ffunction-s
 echo "size.minimal_i686 $(size "$work/minimal_window_i686.exe")" >> "$results"
 imports=$(objdump -p "$i686/Uninstall.exe" | awk '/DLL Name:/ {print tolower($3)}' | sort | tr '\n' ' ')
 meta imports_i686 "$imports"
-# DLLs the program loads at their first call instead (CMakeLists.txt).
-if [[ -f "$i686/shell32_delayed.def" ]]; then
-  meta delay_loaded_i686 "$(awk 'NR == 1 {dll = tolower($2)} NR > 2 {sub(/@.*/, ""); f = f (f ? ", " : "") $1}
-                                END {print dll " (" f ")"}' "$i686/shell32_delayed.def")"
-fi
 foreign=0
 for dll in $imports; do
   case "$dll" in

@@ -27,3 +27,32 @@ for exe in "$root"/build/{i686,x86_64}/{Uninstall,uninstall-check}.exe; do
     esac
   done
 done
+
+# Both programs take one run-time path: the same DLLs, and the same system
+# functions called from our own code (the runtimes' start-up code differs
+# by target and is not ours). On i686 the pointer-sized window-long calls
+# are the plain ones under another name.
+imported_dlls() {
+  objdump -p "$1" | awk '/DLL Name:/ {print tolower($3)}' | sort -u
+}
+# i686 names carry one more leading underscore than x86_64 ones.
+own_imports() {
+  local prefix=__imp_
+  [[ $1 == i686 ]] && prefix=__imp__
+  "$2-nm" --undefined-only "$root/build/$1/libuninstaller_core.a" \
+      "$root/build/$1"/CMakeFiles/uninstall.dir/app/*.obj |
+    awk '$1 == "U" && $2 ~ /__imp_/ {print $2}' |
+    sed -E "s/^$prefix//; s/@[0-9]+\$//; s/LongPtr/Long/" | sort -u
+}
+for name in Uninstall uninstall-check; do
+  if ! diff <(imported_dlls "$root/build/i686/$name.exe") \
+            <(imported_dlls "$root/build/x86_64/$name.exe") >&2; then
+    echo "$name.exe: the i686 and x86_64 programs import different DLLs" >&2
+    exit 1
+  fi
+done
+if ! diff <(own_imports i686 i686-w64-mingw32) <(own_imports x86_64 x86_64-w64-mingw32) >&2; then
+  echo "the i686 and x86_64 programs call different system functions" >&2
+  exit 1
+fi
+echo "i686 and x86_64: the same DLLs and $(own_imports i686 i686-w64-mingw32 | wc -l) system functions"

@@ -24,11 +24,16 @@ std::optional<std::wstring> ModulePathW() {
         [](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
 }
 
-std::string TempDir() {
-    std::string dir = FixedBufferText<char, 261>([](char* buffer, DWORD size) {
-                          return GetTempPathA(size, buffer);
-                      }).value_or("");
-    if (!EndsWithBackslash(dir)) dir += '\\';
+std::wstring TempDirW() {
+    // Looked up by name: only recent systems export it.
+    using TempPathCall = DWORD(WINAPI*)(DWORD, LPWSTR);
+    const auto temp_path2 = reinterpret_cast<TempPathCall>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTempPath2W")));
+    const TempPathCall temp_path = temp_path2 ? temp_path2 : GetTempPathW;
+    std::wstring dir = FixedBufferText<wchar_t, kLongestPath>([&](wchar_t* buffer, DWORD size) {
+                           return temp_path(size, buffer);
+                       }).value_or(L"");
+    if (!dir.empty() && dir.back() != L'\\') dir += L'\\';
     return dir;
 }
 
@@ -43,6 +48,14 @@ std::optional<std::string> SystemFolder() {
     std::optional<std::string> folder = FixedBufferText<char, MAX_PATH>(
         [](char* buffer, DWORD size) { return GetSystemDirectoryA(buffer, size); });
     if (folder && !EndsWithBackslash(*folder)) *folder += '\\';
+    return folder;
+}
+
+std::wstring SystemFolderW() {
+    std::wstring folder = FixedBufferText<wchar_t, MAX_PATH>([](wchar_t* buffer, DWORD size) {
+                              return GetSystemDirectoryW(buffer, size);
+                          }).value_or(L"");
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     return folder;
 }
 

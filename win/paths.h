@@ -16,9 +16,11 @@ std::optional<std::string> ModulePath();
 // can be; nothing when even that comes back full.
 std::optional<std::wstring> ModulePathW();
 
-// The system's temporary folder (GetTempPathA into 261 bytes) with a
-// trailing backslash; a lone backslash when the system gives none.
-std::string TempDir();
+// The system's temporary folder with a trailing backslash, at any length
+// and with its Unicode name; empty when the system gives none. Taken with
+// GetTempPath2W where the system has it (the system account then gets a
+// folder of its own), else GetTempPathW.
+std::wstring TempDirW();
 
 // The short (8.3) form of a path, as GetShortPathNameA gives it into 260
 // bytes; empty when it fails or would not fit.
@@ -26,6 +28,10 @@ std::string ShortPath(const std::string& path);
 
 // The system folder (GetSystemDirectoryA) with a trailing backslash.
 std::optional<std::string> SystemFolder();
+
+// The same with its Unicode name (GetSystemDirectoryW); empty when the
+// system names none.
+std::wstring SystemFolderW();
 
 // A path made full ("." and ".." resolved, GetFullPathNameW) in its long
 // form ("\\?\..."), which lifts the length limit.

@@ -9,14 +9,13 @@
 #include "win/fixed_buffer.h"
 #include "win/handles.h"
 #include "win/paths.h"
+#include "win/shell_library.h"
 
 namespace win {
 namespace {
 
 std::wstring SystemKnownFolder(int csidl) {
-    wchar_t path[MAX_PATH];
-    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
-    return path;
+    return win::ShellFolderPath(csidl);
 }
 
 std::wstring SystemEnvironment(const wchar_t* name) {

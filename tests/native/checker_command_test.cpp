@@ -82,6 +82,10 @@ TEST(CheckerCommand, TheSampleIsCleanAndNamesItsUninstallEntry) {
         run.output, kSample + ": the installer creates HKEY_LOCAL_MACHINE\\Software\\Microsoft\\"
                               "Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"))
         << run.output;
+    EXPECT_TRUE(Contains(run.output,
+                         "  (an installation for one user: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
+                         "CurrentVersion\\Uninstall\\Sample_Viewer_1_5; both are removed)\n"))
+        << run.output;
     EXPECT_TRUE(Contains(run.output, "  DisplayName = Sample Viewer 1.5\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, kSample + ": 0 errors, 0 warnings\n")) << run.output;
 }
@@ -162,7 +166,9 @@ TEST(CheckerCommand, DryRunListsOneClickInOrder) {
         "  4. shortcut: delete: C:\\Users\\Public\\Desktop\\Sample Viewer.lnk\n"
         "  5. uninstall entry: delete (when it has no subkeys): HKEY_LOCAL_MACHINE\\Software\\"
         "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"
-        "  6. folder: empty, sparing Uninstall.exe and Uninstall.ini";
+        "  6. uninstall entry: delete (when it has no subkeys): HKEY_CURRENT_USER\\Software\\"
+        "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"
+        "  7. folder: empty, sparing Uninstall.exe and Uninstall.ini";
     EXPECT_TRUE(Contains(run.output, plan)) << run.output;
     EXPECT_TRUE(
         Contains(run.output,
@@ -198,7 +204,7 @@ TEST(CheckerCommand, JsonCarriesTheSameFindingsInUtf8) {
     EXPECT_EQ(run.output,
               "(3, 9, [1, 1, 1, 1, 1, 1, 3, 6, 7, 8, 9, 10], 'Broken 1.0', 0, True)\n"
               "(0, 7, [1, 1, 1, 1, 1, 1, 2], "
-              "'\xd0\xa3\xd0\xb4\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5 \"1\"', 4, True)\n"
+              "'\xd0\xa3\xd0\xb4\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5 \"1\"', 5, True)\n"
               "No such file or directory\n");
 }
 
@@ -242,6 +248,8 @@ TEST(CheckerCommand, JsonGivesEachStepAKindAndRegistryTargetsAsFields) {
               "  registry_value  HKEY_CURRENT_USER Software\\Sample\\Viewer LastFile \n"
               "  shortcut C:\\Users\\Public\\Desktop\\Sample Viewer.lnk    \n"
               "  uninstall_entry  HKEY_LOCAL_MACHINE "
+              "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5  \n"
+              "  uninstall_entry  HKEY_CURRENT_USER "
               "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5  \n"
               "  folder_sweep C:\\Apps\\    \n"
               "  description C:\\Apps\\Uninstall.ini    \n"

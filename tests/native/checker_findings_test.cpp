@@ -90,6 +90,10 @@ const FindingsCase kCases[] = {
     {"malformed restart note",
      "[uninstall12]\r\nappname=abc\r\n6=done\r\n7=%s and %s\r\n" + kWindowTexts,
      {{4, E, "\"No argument for format '%s'\""}}},
+    {"malformed rights message and note",
+     "[uninstall12]\r\nappname=abc\r\n6=done\r\n8=%d\r\n9=%s and %s\r\n" + kWindowTexts,
+     {{4, E, "\"Format '%d' invalid or incompatible with argument\""},
+      {5, E, "\"No argument for format '%s'\""}}},
     {"pattern too wide",
      "[uninstall12]\r\nappname=abc\r\n3=%999999999s\r\n4=\r\n6=done\r\n" + kPlainTexts,
      {{3, E, "\"Out of memory\""}, {4, W, "key 4 is empty: the window has no explanatory text"}}},
@@ -321,6 +325,9 @@ TEST(CheckerPlan, ListsOneClickInTheProgramsOrder) {
         "shortcut: delete: C:\\Desktop\\Sample.lnk",
         "uninstall entry: delete (when it has no subkeys): "
         "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+        "Sample_Viewer_1_5",
+        "uninstall entry: delete (when it has no subkeys): "
+        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
         "Sample_Viewer_1_5",
         "folder: empty: C:\\Apps\\Sample\\",
         "description: delete: C:\\Apps\\Sample\\Uninstall.ini",

@@ -7,6 +7,7 @@
 
 namespace {
 
+using app::ElevatedCopyArguments;
 using app::Options;
 using app::ParseCommandLine;
 
@@ -87,6 +88,20 @@ TEST(ParseCommandLine, ArgumentsAreTheTextAfterTheProgramsName) {
               L"/S  \"/LOG=x y\"");
     EXPECT_EQ(ParseCommandLine(L"u.exe").arguments, L"");
     EXPECT_EQ(ParseCommandLine(L"u.exe\t\t/x").arguments, L"/x");
+}
+
+TEST(ElevatedCopyArguments, TheSameArgumentsAndTheMarker) {
+    EXPECT_EQ(ElevatedCopyArguments(ParseCommandLine(L"\"C:\\a b\\Uninstall.exe\"")), L"/ELEVATED");
+    EXPECT_EQ(ElevatedCopyArguments(
+                  ParseCommandLine(L"\"C:\\a b\\Uninstall.exe\" /S /LOG=\"C:\\x y.log\" ")),
+              L"/S /LOG=\"C:\\x y.log\" /ELEVATED");
+    // The copy knows itself, and keeps the rest of what it was told.
+    const Options copy = ParseCommandLine(
+        L"u.exe " + ElevatedCopyArguments(ParseCommandLine(L"u.exe /S \"/LOG=a b\" /x")));
+    EXPECT_TRUE(copy.elevated);
+    EXPECT_TRUE(copy.silent);
+    EXPECT_EQ(copy.log_path, L"a b");
+    EXPECT_EQ(copy.ignored, std::vector<std::wstring>{L"/x"});
 }
 
 }  // namespace

@@ -166,6 +166,8 @@ TEST(DebrisChecks, TheDryRunPlansBothListsDeepestFirstBeforeTheUninstallEntry) {
         "empty key: HKEY_LOCAL_MACHINE\\Software\\Harbor",
         "uninstall entry: "
         "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Harbor_Notes",
+        "uninstall entry: "
+        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Harbor_Notes",
     };
     EXPECT_EQ(steps, expected);
 }

@@ -1,9 +1,11 @@
 #include "support/program_driver.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include "controls/gdi.h"
-#include "win/paths.h"
+#include "finish/batch_text.h"
+#include "support/scratch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -94,8 +96,43 @@ int PositionOf(HWND bar) {
     return static_cast<int>(position);
 }
 
+std::vector<std::string> TempBatchFolders() {
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof temp, temp);
+    const std::wstring prefix = finish::kBatchFolderPrefix;
+    const std::string pattern = std::string(temp) + std::string(prefix.begin(), prefix.end()) + "*";
+    std::vector<std::string> folders;
+    WIN32_FIND_DATAA found{};
+    win::UniqueFind find(FindFirstFileA(pattern.c_str(), &found));
+    if (!find) return folders;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            folders.push_back(std::string(temp) + found.cFileName + "\\");
+    } while (FindNextFileA(find.get(), &found));
+    return folders;
+}
+
 std::string TempBatch() {
-    return win::TempDir() + "delme.bat";
+    const std::vector<std::string> folders = TempBatchFolders();
+    return folders.empty() ? std::string() : folders.front() + "delme.bat";
+}
+
+void ClearTempBatches() {
+    for (const std::string& folder : TempBatchFolders())
+        RemoveTree(folder.substr(0, folder.size() - 1));
+}
+
+size_t RunningInterpreters() {
+    size_t count = 0;
+    win::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return 0;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more;
+         more = Process32Next(snapshot.get(), &entry)) {
+        if (lstrcmpiA(entry.szExeFile, "cmd.exe") == 0) ++count;
+    }
+    return count;
 }
 
 ControlInfo DescribeWindow(HWND window) {

@@ -40,8 +40,16 @@ HWND CancelButtonOf(HWND main);
 HWND ProgressBarOf(HWND main);
 int PositionOf(HWND bar);
 
-// Where the program writes its batch file.
+// The folders the program made for its batch files in the temporary
+// folder (each ending in a backslash).
+std::vector<std::string> TempBatchFolders();
+// The batch file in the first of them; empty when there is none.
 std::string TempBatch();
+// Removes those folders with what they hold.
+void ClearTempBatches();
+
+// Command interpreters of this prefix that are still running.
+size_t RunningInterpreters();
 
 // Saves what the screen shows of a window as a 24-bit BMP file.
 void SaveScreenshot(HWND window, const std::string& path, bool client_area = false);

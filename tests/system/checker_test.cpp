@@ -80,7 +80,8 @@ protected:
         DeleteRegTree(HKEY_CURRENT_USER, kValues);
         DeleteRegTree(HKEY_LOCAL_MACHINE, kValues);
         DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
-        DeleteFileA(TempBatch().c_str());
+        DeleteRegTree(HKEY_CURRENT_USER, kEntry);
+        ClearTempBatches();
     }
 };
 
@@ -110,6 +111,7 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
     };
     for (const RegValue& v : values) SetRegString(v.root, kValues, v.name, "x");
     SetRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayName", "Sample Viewer 1.5");
+    SetRegString(HKEY_CURRENT_USER, kEntry, "DisplayName", "Sample Viewer 1.5");
 
     // A gap and an entry above each count, and a root name the program
     // does not know: warnings, which the plan must follow as the program does.
@@ -141,14 +143,15 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
     ASSERT_FALSE(plan.empty()) << checked.text;
 
     std::set<std::string> deleted, unregistered, registry;
-    std::string entry, swept, description, program;
+    std::set<std::string> entries;
+    std::string swept, description, program;
     for (const Step& s : plan) {
         if (s.step == "file" || s.step == "shortcut") deleted.insert(Upper(s.target));
         if (s.step == "file" && s.action == "unregister, then delete") {
             unregistered.insert(s.target.substr(s.target.rfind('\\') + 1));
         }
         if (s.step == "registry value") registry.insert(s.target);
-        if (s.step == "uninstall entry") entry = s.target;
+        if (s.step == "uninstall entry") entries.insert(s.target);
         if (s.step == "folder") swept = Upper(s.target);
         if (s.step == "description") description = Upper(s.target);
         if (s.step == "program") program = Upper(s.target);
@@ -185,7 +188,9 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
             << v.root_name << " " << v.name;
     }
     EXPECT_EQ(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry),
-              entry != std::string("HKEY_LOCAL_MACHINE\\") + kEntry);
+              entries.count(std::string("HKEY_LOCAL_MACHINE\\") + kEntry) == 0);
+    EXPECT_EQ(RegKeyExists(HKEY_CURRENT_USER, kEntry),
+              entries.count(std::string("HKEY_CURRENT_USER\\") + kEntry) == 0);
 
     // Each file the plan unregisters was unregistered once.
     std::multiset<std::string> recorded;

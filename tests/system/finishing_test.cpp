@@ -15,6 +15,7 @@ using namespace test_support;
 
 const char kUninstallEntry[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5";
+const char kOtherEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other_App";
 const char kValueKey[] = "Software\\UninstallerTests\\Finishing";
 
 // A populated installation of the sample application: files in nested
@@ -41,6 +42,9 @@ struct SampleInstallation {
         SetRegString(HKEY_CURRENT_USER, kValueKey, "LastFile", "x");
         SetRegString(HKEY_CURRENT_USER, kValueKey, "Unlisted", "keep");
         SetRegString(HKEY_LOCAL_MACHINE, kUninstallEntry, "DisplayName", "Sample Viewer 1.5");
+        // A per-user installation's entry, and another application's.
+        SetRegString(HKEY_CURRENT_USER, kUninstallEntry, "DisplayName", "Sample Viewer 1.5");
+        SetRegString(HKEY_CURRENT_USER, kOtherEntry, "DisplayName", "Other");
         RegisterServer();
 
         inst.WriteDescription(SampleDescription(
@@ -49,12 +53,14 @@ struct SampleInstallation {
                 kValueKey + "\r\nvalue=LastFile\r\n\r\n[lnk]\r\ncount=1\r\n1=" +
                 (desktop / "Sample Viewer.lnk") + "\r\n",
             "regcount=1\r\n"));
-        DeleteFileA(TempBatch().c_str());
+        ClearTempBatches();
     }
 
     ~SampleInstallation() {
         DeleteRegTree(HKEY_CURRENT_USER, kValueKey);
         DeleteRegTree(HKEY_LOCAL_MACHINE, kUninstallEntry);
+        DeleteRegTree(HKEY_CURRENT_USER, kUninstallEntry);
+        DeleteRegTree(HKEY_CURRENT_USER, kOtherEntry);
         DeleteRegTree(HKEY_CLASSES_ROOT, kClassKey);
         SetFileAttributesA((inst.Folder() + "plugins\\readonly.dll").c_str(),
                            FILE_ATTRIBUTE_NORMAL);
@@ -118,11 +124,14 @@ TEST(Finishing, RemovesTheWholeInstallationAndItself) {
 
     EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, 20000));
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
-    EXPECT_TRUE(WaitUntil([&] { return !FileExists(TempBatch()); }, 20000));
+    // The batch file deletes itself, then its own folder.
+    EXPECT_TRUE(WaitUntil([&] { return TempBatchFolders().empty(); }, 20000));
     EXPECT_FALSE(FileExists(sample.desktop / "Sample Viewer.lnk"));
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "LastFile"));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "Unlisted"));
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kUninstallEntry));
+    EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kOtherEntry));
     EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, SampleInstallation::kClassKey));
     EXPECT_EQ(ReadFileBytes(sample.outside), "keep");
 }

@@ -699,7 +699,7 @@ TEST(Fault, LogOffEndsAtOnceWithoutFinishing) {
         WriteFileBytes(listed, "listed");
         inst.WriteFile("unlisted.txt", "unlisted");
         inst.WriteDescription(SampleDescription("[oth]\r\ncount=1\r\n" + Line("1", listed)));
-        DeleteFileA(TempBatch().c_str());
+        ClearTempBatches();
         ASSERT_TRUE(WaitUntil([] { return !FileExists(TempBatch()); }, 10000));
 
         ProgramRun run(inst.Exe());

@@ -79,7 +79,7 @@ class Removal : public ::testing::Test {
 protected:
     void SetUp() override {
         Clean();
-        DeleteFileA(TempBatch().c_str());
+        ClearTempBatches();
     }
     void TearDown() override { Clean(); }
 

@@ -34,7 +34,7 @@ struct WideInstallation {
         CopyFileW(Wide(PathFromEnvironment("UNINSTALLER_EXE")).c_str(), Exe().c_str(), FALSE);
         WriteFileBytes(folder + L"Uninstall.ini", SampleDescription());
         for (const std::wstring& bystander : Bystanders()) WriteFileBytes(bystander, "keep");
-        DeleteFileA(TempBatch().c_str());
+        ClearTempBatches();
     }
 
     std::wstring Exe() const { return folder + L"Uninstall.exe"; }
@@ -155,7 +155,7 @@ TEST(SafeFinishing, PlantedRegistrationToolNeverRuns) {
     inst.WriteDescription(SampleDescription("[oth]\r\ncount=1\r\n1=" + inst.Folder() +
                                             "preview.ocx\r\n1dllocx=1\r\n"));
     WriteFileBytes(inst.Scratch() / "bystander.txt", "keep");
-    DeleteFileA(TempBatch().c_str());
+    ClearTempBatches();
 
     ProgramRun run(inst.Exe());
     Uninstall(run);
@@ -169,20 +169,6 @@ TEST(SafeFinishing, PlantedRegistrationToolNeverRuns) {
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
 }
 
-// Command interpreters of this prefix that are still running.
-size_t RunningInterpreters() {
-    size_t count = 0;
-    win::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) return 0;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot.get(), &entry); more;
-         more = Process32Next(snapshot.get(), &entry)) {
-        if (lstrcmpiA(entry.szExeFile, "cmd.exe") == 0) ++count;
-    }
-    return count;
-}
-
 // A program that cannot be deleted (read-only: the interpreter's "del"
 // leaves it) keeps the batch file retrying, a second apart, until its
 // bound of about a minute; then it removes nothing more and deletes itself.
@@ -192,7 +178,7 @@ TEST(SafeFinishing, UndeletableProgramEndsTheBatchFileWithinItsBound) {
     inst.WriteDescription(SampleDescription());
     WriteFileBytes(inst.Scratch() / "bystander.txt", "keep");
     ASSERT_TRUE(SetFileAttributesA(inst.Exe().c_str(), FILE_ATTRIBUTE_READONLY));
-    DeleteFileA(TempBatch().c_str());
+    ClearTempBatches();
 
     ProgramRun run(inst.Exe());
     Uninstall(run);
@@ -235,7 +221,7 @@ TEST(SafeFinishing, UnreadableDescriptionSweepsNothing) {
             ASSERT_TRUE(SetFilePointerEx(held.get(), size, nullptr, FILE_BEGIN));
             ASSERT_TRUE(SetEndOfFile(held.get()));
         }
-        DeleteFileA(TempBatch().c_str());
+        ClearTempBatches();
 
         ProgramRun run(inst.Exe());
         HWND main = run.WaitForMainWindow();

@@ -152,18 +152,18 @@ TEST_F(RegistryRemoval, DeleteRegKeyRemovesAKeyWithoutSubkeys) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s, "DisplayName", "Other");
 
-    EXPECT_TRUE(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry));
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry), ERROR_SUCCESS);
 
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry));
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s));
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s, "DisplayName"));
 }
 
-TEST_F(RegistryRemoval, DeleteRegKeyGivesFalseForMissingKeyAndNoRoot) {
+TEST_F(RegistryRemoval, DeleteRegKeyTellsWhyForAMissingKeyAndNoRoot) {
     SetRegString(HKEY_LOCAL_MACHINE, kKey, "Value", "x");
 
-    EXPECT_FALSE(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, kKey + "\\Missing"s));
-    EXPECT_FALSE(removal::DeleteRegKey(nullptr, kKey));
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, kKey + "\\Missing"s), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(removal::DeleteRegKey(nullptr, kKey), ERROR_INVALID_HANDLE);
 
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "Value"));
 }
@@ -173,7 +173,7 @@ TEST_F(RegistryRemoval, DeleteRegKeyLeavesTheSubkeysOfAKey) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, entry + "\\Sub", "Kept", "x");
 
-    bool deleted = removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry);
+    bool deleted = removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry) == ERROR_SUCCESS;
 
     // Wine, like Windows, refuses to delete a key that has subkeys: the
     // deletion is not recursive, and the result says so.

@@ -1,0 +1,140 @@
+#include "app/rights_check.h"
+
+#include <optional>
+#include <string>
+
+#include "app/program_state.h"
+#include "app/rights_decision.h"
+#include "removal/recorded_items.h"
+#include "win/code_page.h"
+#include "win/folder_probe.h"
+#include "win/handles.h"
+#include "win/path_text.h"
+#include "win/paths.h"
+#include "win/shell_library.h"
+
+namespace app {
+namespace {
+
+// The opens ask about deletion as the access rules grant it; the probe asks
+// the file system itself.
+bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const std::wstring description = win::LongPathOf(folder + L"Uninstall.ini");
+    win::UniqueFile entry(CreateFileW(description.c_str(), DELETE, share, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    DWORD error = entry ? 0 : GetLastError();
+    if (error == 0) {
+        win::UniqueFile opened(CreateFileW(win::LongPathOf(folder).c_str(), FILE_DELETE_CHILD,
+                                           share, nullptr, OPEN_EXISTING,
+                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!opened) error = GetLastError();
+    }
+    if (error == 0) error = win::ProbeFolderChange(folder);
+    log.Line(L"rights to delete in " + folder + L": " +
+             (error == 0 ? std::wstring(L"yes")
+                         : L"refused (error " + win::Decimal(static_cast<unsigned long>(error)) +
+                               L": " + win::SystemMessage(error) + L")"));
+    return error == 0;
+}
+
+EntryRights UninstallEntryRights(HKEY root, const wchar_t* root_name, win::Log& log) {
+    const std::string key = removal::kUninstallKey + AppKey;
+    win::UniqueKey opened;
+    const LONG result = RegOpenKeyExA(root, key.c_str(), 0, DELETE, opened.put());
+    // Only a refusal says that an entry is there and may not be deleted; a
+    // name the registry cannot hold names no entry.
+    const EntryRights rights = result == ERROR_SUCCESS         ? EntryRights::MayDelete
+                               : result == ERROR_ACCESS_DENIED ? EntryRights::Refused
+                                                               : EntryRights::Absent;
+    const std::wstring subject = std::wstring(root_name) + L"\\" + win::Widen(key, CP_ACP);
+    log.Line(L"rights to delete the uninstall entry " + subject + L": " +
+             (rights == EntryRights::MayDelete ? L"yes"
+              : rights == EntryRights::Absent
+                  ? L"there is none"
+                  : L"refused (error " + win::Decimal(static_cast<unsigned long>(result)) + L")"));
+    return rights;
+}
+
+ElevationType TokenElevation() {
+    win::UniqueKernelHandle token;
+    TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+    DWORD size = 0;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put()) ||
+        !GetTokenInformation(token.get(), TokenElevationType, &type, sizeof type, &size)) {
+        return ElevationType::Default;
+    }
+    switch (type) {
+        case TokenElevationTypeFull:
+            return ElevationType::Full;
+        case TokenElevationTypeLimited:
+            return ElevationType::Limited;
+        default:
+            return ElevationType::Default;
+    }
+}
+
+// Starts this program again through "runas" with the same arguments and the
+// marker, and waits for it; false when it did not start (declined, or no
+// way to ask).
+bool RunElevatedCopy(const std::wstring& arguments, DWORD& exit_code, win::Log& log) {
+    const std::optional<std::wstring> program = win::ModulePathW();
+    if (!program) return false;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"runas";
+    info.lpFile = program->c_str();
+    info.lpParameters = arguments.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    const bool started = win::ShellExecuteExWide(info);
+    const DWORD error = started ? 0 : GetLastError();
+    log.Line(L"elevated copy " + *program + L" " + arguments +
+             (started ? L": started"
+                      : L": not started (error " + win::Decimal(static_cast<unsigned long>(error)) +
+                            L")"));
+    if (!started) return false;
+    win::UniqueKernelHandle process(info.hProcess);
+    exit_code = 0;
+    if (process) {
+        WaitForSingleObject(process.get(), INFINITE);
+        GetExitCodeProcess(process.get(), &exit_code);
+    }
+    return true;
+}
+
+}  // namespace
+
+RightsOutcome CheckRights(bool may_prompt, const std::wstring& copy_arguments, win::Log& log) {
+    // Without a known installation nothing but listed items is removed, and
+    // those are the user's own to judge.
+    if (InstallDir.empty() || !DescriptionFound) return {};
+    RightsAnswers answers;
+    answers.may_delete_in_folder = MayDeleteInFolder(InstallDir, log);
+    if (!AppKey.empty()) {
+        answers.machine_entry =
+            UninstallEntryRights(HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE", log);
+        answers.user_entry = UninstallEntryRights(HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", log);
+    }
+    answers.elevation = TokenElevation();
+    answers.may_prompt = may_prompt;
+    switch (DecideRights(answers)) {
+        case RightsDecision::Proceed:
+            return {};
+        case RightsDecision::Elevate: {
+            RightsOutcome outcome{RightsOutcome::Kind::Elevated, 0};
+            if (RunElevatedCopy(copy_arguments, outcome.exit_code, log)) return outcome;
+            break;  // declined: as when it cannot be elevated
+        }
+        case RightsDecision::Refuse:
+            break;
+    }
+    log.Line(L"the rights to remove are missing: nothing removed");
+    return {RightsOutcome::Kind::Refused, ERROR_ACCESS_DENIED};
+}
+
+void ShowMissingRights(const char* caption) {
+    MessageBoxA(nullptr, RightsMessage.c_str(), caption, MB_ICONSTOP | MB_TASKMODAL);
+}
+
+}  // namespace app

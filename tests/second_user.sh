@@ -1,0 +1,39 @@
+#!/bin/sh
+# Runs the tests of a user without rights: a second Unix user (made here if
+# missing) with a Wine prefix of its own, on folders that root owns and
+# that user can only read. Everything else stays in the build tree.
+set -e
+tests_exe=$1
+user=uninstall-tester
+id "$user" >/dev/null 2>&1 || useradd -m "$user"
+base="$(cd "$(dirname "$tests_exe")/.." && pwd)/second-user"
+prefix="$base/prefix"
+locked="$base/locked"
+mkdir -p "$prefix"
+chown "$user" "$prefix"
+chmod 755 "$base"
+rm -rf "$locked"
+
+# An installation the user may read but not change, listing a file and a
+# registry value of the user's own that it could remove.
+mkdir -p "$locked/Locked App/data"
+cp "$UNINSTALLER_EXE" "$locked/Locked App/Uninstall.exe"
+echo x > "$locked/Locked App/data/installed.txt"
+printf '[uninstall12]\r\nappname=Locked App\r\n3=Uninstall %%s\r\n6=%%s has been removed.\r\nregcount=1\r\n[oth]\r\ncount=1\r\n1=C:\\uninstaller-tests\\rights-outside\\listed.txt\r\n[reg1]\r\nroot=HKEY_CURRENT_USER\r\nkey=Software\\UninstallerTests\\Rights\r\nvalue=Kept\r\n' \
+  > "$locked/Locked App/Uninstall.ini"
+# A listed file in a folder the user may not change, for an installation
+# of the user's own.
+mkdir -p "$locked/shared"
+echo x > "$locked/shared/listed.dll"
+chmod -R a+rX,go-w "$locked"
+
+status=0
+su "$user" -s /bin/sh -c "export HOME=/home/$user WINEPREFIX='$prefix' WINEDEBUG=-all \
+  WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY='$DISPLAY' LANG=C.UTF-8 \
+  UNINSTALLER_EXE='$UNINSTALLER_EXE' SECOND_USER_LOCKED='$locked'; \
+  wine '$tests_exe' --gtest_filter='SecondUser.*'; s=\$?; wineserver -k; exit \$s" || status=$?
+# Root checks again what the user's run could not have hidden.
+[ -f "$locked/Locked App/Uninstall.exe" ] && [ -f "$locked/Locked App/Uninstall.ini" ] &&
+  [ -f "$locked/Locked App/data/installed.txt" ] && [ -f "$locked/shared/listed.dll" ] || status=1
+rm -rf "$locked"
+exit $status

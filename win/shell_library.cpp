@@ -1,0 +1,58 @@
+#include "win/shell_library.h"
+
+#include <shlobj.h>
+
+#include "win/fixed_buffer.h"
+
+namespace win {
+namespace {
+
+HMODULE LoadShell32() {
+    HMODULE loaded = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (loaded || GetLastError() != ERROR_INVALID_PARAMETER) return loaded;
+    // Systems without that flag take the library by its full path.
+    const std::wstring folder = FixedBufferText<wchar_t, MAX_PATH>([](wchar_t* buffer, DWORD size) {
+                                    return GetSystemDirectoryW(buffer, size);
+                                }).value_or(L"");
+    if (folder.empty()) return nullptr;
+    return LoadLibraryExW((folder + L"\\shell32.dll").c_str(), nullptr,
+                          LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+// Loaded once and kept for the life of the process: the functions taken
+// from it may be called until the end. One thread calls, so plain state
+// serves (a guarded local static would bring in the exception runtime).
+HMODULE g_shell32 = nullptr;
+bool g_shell32_tried = false;
+
+template <typename Function>
+Function* ShellFunction(const char* name) {
+    if (!g_shell32_tried) {
+        g_shell32_tried = true;
+        g_shell32 = LoadShell32();
+    }
+    if (!g_shell32) return nullptr;
+    return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(g_shell32, name)));
+}
+
+}  // namespace
+
+std::wstring ShellFolderPath(int csidl) {
+    using Call = HRESULT WINAPI(HWND, int, HANDLE, DWORD, LPWSTR);
+    Call* const call = ShellFunction<Call>("SHGetFolderPathW");
+    wchar_t path[MAX_PATH];
+    if (!call || FAILED(call(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
+bool ShellExecuteExWide(SHELLEXECUTEINFOW& info) {
+    using Call = BOOL WINAPI(SHELLEXECUTEINFOW*);
+    Call* const call = ShellFunction<Call>("ShellExecuteExW");
+    if (!call) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return false;
+    }
+    return call(&info) != FALSE;
+}
+
+}  // namespace win
