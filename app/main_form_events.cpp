@@ -48,8 +48,8 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
     // loop dispatches from running the sequence again.
     sender.SetEnabled(false);
 
-    finish::FinishOutcome outcome =
-        finish::FinishInstallation(InstallDir, DescriptionFound, UninstallIni, *RunLog);
+    finish::FinishOutcome outcome = finish::FinishInstallation(
+        std::move(InstallFolder), DescriptionFound, UninstallIni, *RunLog);
     if (outcome.batch_error != 0) {
         form.Window->FailHere(win::ErrorKind::IOError,
                               "I/O error " + std::to_string(outcome.batch_error));

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "description/ini_reader.h"
+#include "win/held_folder.h"
 #include "win/log.h"
 
 namespace app {
@@ -14,6 +16,12 @@ namespace app {
 // backslash; empty when it could not be told (then nothing is read from it
 // and nothing swept).
 extern std::wstring InstallDir;
+
+// InstallDir, opened at start-up and held until the batch file starts (or
+// an elevated copy takes over): while it is held no one can rename it,
+// delete it or put a link in its place, so the description is read from
+// it and everything the finishing does happens in this one folder.
+extern std::optional<win::HeldFolder> InstallFolder;
 
 // Reader of InstallDir + "Uninstall.ini"; released by cancel or finishing.
 extern std::unique_ptr<description::IniReader> UninstallIni;

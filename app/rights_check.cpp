@@ -122,6 +122,8 @@ RightsOutcome CheckRights(bool may_prompt, const std::wstring& copy_arguments, w
         case RightsDecision::Proceed:
             return {};
         case RightsDecision::Elevate: {
+            // The copy holds the folder itself.
+            InstallFolder.reset();
             RightsOutcome outcome{RightsOutcome::Kind::Elevated, 0};
             if (RunElevatedCopy(copy_arguments, outcome.exit_code, log)) return outcome;
             break;  // declined: as when it cannot be elevated

@@ -33,8 +33,8 @@ RunResult RunSilently() {
 
     const removal::RemovalOutcome removed =
         removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog);
-    finish::FinishOutcome finished =
-        finish::FinishInstallation(InstallDir, DescriptionFound, UninstallIni, *RunLog);
+    finish::FinishOutcome finished = finish::FinishInstallation(
+        std::move(InstallFolder), DescriptionFound, UninstallIni, *RunLog);
     if (finished.batch_error != 0) {
         ShowErrorReport(
             {win::ErrorKind::IOError, "I/O error " + std::to_string(finished.batch_error)});

@@ -44,11 +44,15 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     // found, and so is its description.
     std::optional<std::wstring> module = win::ModulePathW();
     InstallDir = module ? win::FolderOfPath(*module) : std::wstring();
+    if (!InstallDir.empty()) InstallFolder = win::HeldFolder::Open(InstallDir);
 
-    // Without a folder there is no description to read: an empty path
-    // reads as a missing file.
-    std::wstring ini_path =
-        InstallDir.empty() ? std::wstring() : win::LongPathOf(InstallDir + L"Uninstall.ini");
+    // The description is read from the held folder, by the path the system
+    // gives it; from a folder that cannot be held (reached as a link) by
+    // its name, and that folder is never swept. Without a folder there is
+    // nothing to read: an empty path reads as a missing file.
+    std::wstring ini_path = InstallFolder        ? InstallFolder->Path() + L"\\Uninstall.ini"
+                            : InstallDir.empty() ? std::wstring()
+                                                 : win::LongPathOf(InstallDir + L"Uninstall.ini");
     UninstallIni = std::make_unique<description::IniReader>(ini_path);
     UninstallIni->SetSection("uninstall12");
 

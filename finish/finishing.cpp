@@ -35,11 +35,11 @@ void SweepHeldFolder(const win::HeldFolder& folder, FinishOutcome& outcome, win:
 
 }  // namespace
 
-FinishOutcome FinishInstallation(const std::wstring& install_dir, bool description_found,
+FinishOutcome FinishInstallation(std::optional<win::HeldFolder> folder, bool description_found,
                                  std::unique_ptr<description::IniReader>& description,
                                  win::Log& log) {
     FinishOutcome outcome;
-    if (!install_dir.empty()) outcome.folder = win::HeldFolder::Open(install_dir);
+    outcome.folder = std::move(folder);
     // A folder that is not swept is not removed by the batch file either.
     outcome.swept =
         outcome.folder && description_found &&

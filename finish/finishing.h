@@ -26,13 +26,14 @@ struct FinishOutcome {
     std::optional<win::HeldFolder> folder;
 };
 
-// install_dir ends in a backslash (empty when unknown); description_found
-// tells whether the folder's description was there and read whole at
-// start-up. The folder is opened once and held; it is swept only when it
-// is known to be an installation; the description's reader is released
-// before its file is deleted. The process's current folder becomes the
-// temporary folder; the batch file runs in a folder of its own there.
-FinishOutcome FinishInstallation(const std::wstring& install_dir, bool description_found,
+// folder is the installation folder as held since start-up (nothing when
+// it could not be held); description_found tells whether its description
+// was there and read whole at start-up. The folder is swept only when it
+// is known to be an installation, through that one handle; the
+// description's reader is released before its file is deleted. The
+// process's current folder becomes the temporary folder; the batch file
+// runs in a folder of its own there.
+FinishOutcome FinishInstallation(std::optional<win::HeldFolder> folder, bool description_found,
                                  std::unique_ptr<description::IniReader>& description,
                                  win::Log& log);
 

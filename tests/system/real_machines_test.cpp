@@ -11,6 +11,7 @@
 
 #include "support/installation.h"
 #include "support/program_driver.h"
+#include "support/unix_side.h"
 
 namespace {
 
@@ -192,6 +193,8 @@ TEST(RealMachines, PlantedToolInTheTemporaryFolderNeverRuns) {
     inst.WriteDescription(SampleDescription());
     ScratchFolder temp("temp-planted-temp");
     CopyFileTo(PathFromEnvironment("TEST_REGSVR32"), temp / "ping.exe");
+    // Anyone may write there, as in a system account's temporary folder.
+    AnyoneMayChange(temp.Path());
     const std::string record = inst.Scratch() / "planted.txt";
     ASSERT_TRUE(SetFileAttributesA(inst.Exe().c_str(), FILE_ATTRIBUTE_READONLY));
 

@@ -11,60 +11,13 @@
 
 #include "support/installation.h"
 #include "support/program_driver.h"
+#include "support/unix_side.h"
 #include "win/handles.h"
 #include "win/path_safety.h"
 
 namespace {
 
 using namespace test_support;
-
-// The Unix path of a Windows path, as Wine maps it.
-std::string UnixPathOf(const std::string& path) {
-    using Convert = char*(CDECL*)(const wchar_t*);
-    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert) return {};
-    char* unix_path = convert(Wide(path).c_str());
-    if (!unix_path) return {};
-    std::string text = unix_path;
-    HeapFree(GetProcessHeap(), 0, unix_path);
-    if (!text.empty() && text.back() == '/') text.pop_back();
-    return text;
-}
-
-// Runs a Unix tool (Wine starts Unix programs too, but gives no handle to
-// wait on), then waits until what it did shows; paths without blanks.
-template <typename Done>
-void RunUnix(const std::string& command_line, Done done) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::string command = "Z:" + command_line;
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process))
-        << command_line;
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    ASSERT_TRUE(WaitUntil(done, 10000)) << command_line;
-}
-
-// Whether Wine reports Everyone allowed to write, as it does after o+w.
-bool EveryoneMayWrite(const std::string& folder) {
-    win::UniqueFile handle(CreateFileA(
-        folder.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::optional<win::SecurityModel> model =
-        handle ? win::SecurityModelOf(handle.get()) : std::nullopt;
-    if (!model) return false;
-    for (const win::AccessEntry& entry : model->dacl) {
-        if (entry.allow && entry.sid == "S-1-1-0" && (entry.mask & FILE_ADD_FILE)) return true;
-    }
-    return false;
-}
-
-void AnyoneMayChange(const std::string& folder) {
-    RunUnix("/bin/chmod o+w " + UnixPathOf(folder), [&] { return EveryoneMayWrite(folder); });
-}
 
 // Whether a path leads to the folder that holds a given file.
 bool LeadsTo(const std::string& path, const std::string& file) {
@@ -207,10 +160,10 @@ TEST(Redirect, ComServerInAFolderAnyoneMayChangeIsNeverLoaded) {
     EXPECT_FALSE(FileExists(closed + "\\listed.dll"));
 }
 
-// The folder is resolved once, when the finishing begins: a link above it
-// that leads elsewhere by then makes the finishing work on that other
-// folder only, which the guard refuses here (it holds the temporary
-// folder). Nothing there is swept, and the original is left whole.
+// The folder is held from start-up: a link above it that leads elsewhere
+// by the finishing (here to a folder that holds the temporary folder, and
+// that the guard would refuse) changes nothing. The original folder is
+// swept whole, and nothing of the other one goes.
 TEST(Redirect, LinkAboveTheFolderSwappedBeforeTheFinishing) {
     Installation inst("redirect-held", "real\\App");
     inst.WriteFile("data.txt");
@@ -249,9 +202,9 @@ TEST(Redirect, LinkAboveTheFolderSwappedBeforeTheFinishing) {
     }
     EXPECT_EQ(ReadFileBytes(decoy + "\\bystander.txt"), "keep");
     EXPECT_EQ(ReadFileBytes(decoy + "\\sub\\keep.txt"), "keep");
-    EXPECT_TRUE(FileExists(inst.Folder() + "data.txt"));
-    EXPECT_TRUE(FileExists(inst.Folder() + "sub\\more.txt"));
-    EXPECT_TRUE(FileExists(inst.Exe()));
+    EXPECT_FALSE(FileExists(inst.Folder() + "data.txt"));
+    EXPECT_FALSE(FileExists(inst.Folder() + "sub\\more.txt"));
+    EXPECT_FALSE(FileExists(inst.Ini()));
 }
 
 }  // namespace

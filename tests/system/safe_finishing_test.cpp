@@ -55,14 +55,16 @@ struct WideInstallation {
     std::wstring folder;  // ends in a backslash
 };
 
+const std::string kRemoved = "Sample Viewer 1.5 has been removed from this computer.";
+
 // Clicks Uninstall, answers the closing message and waits for the exit.
-void Uninstall(ProgramRun& run) {
+void Uninstall(ProgramRun& run, const std::string& message = kRemoved) {
     HWND main = run.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
     run.Click(UninstallButtonOf(main));
     auto box = run.WaitForMessageBox(30000);
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, "Sample Viewer 1.5 has been removed from this computer.");
+    EXPECT_EQ(box->text, message);
     run.AnswerMessageBox(*box);
     EXPECT_EQ(run.WaitForExit(), 0u);
 }
@@ -88,7 +90,8 @@ TEST(SafeFinishing, LookAlikeNamesDeleteNothingOutsideTheFolder) {
     WriteFileBytes(inst.folder + L"viewer.exe", "x");
 
     ProgramRun run(inst.Exe());
-    Uninstall(run);
+    // What is passed over stays, and the user is told so.
+    Uninstall(run, kRemoved + "\r\n\r\nSome items could not be removed.");
     EXPECT_TRUE(WaitUntil([&] { return !Exists(inst.Exe()); }, 20000));
 
     inst.ExpectBystandersKept();

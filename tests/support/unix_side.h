@@ -1,0 +1,67 @@
+// What the tests do on the Unix side of Wine: Unix paths, Unix tools, and
+// "anyone may change this folder" made with chmod o+w.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/installation.h"
+#include "support/program_driver.h"
+#include "win/handles.h"
+#include "win/path_safety.h"
+
+namespace test_support {
+
+// The Unix path of a Windows path, as Wine maps it.
+inline std::string UnixPathOf(const std::string& path) {
+    using Convert = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert) return {};
+    char* unix_path = convert(Wide(path).c_str());
+    if (!unix_path) return {};
+    std::string text = unix_path;
+    HeapFree(GetProcessHeap(), 0, unix_path);
+    if (!text.empty() && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// Runs a Unix tool (Wine starts Unix programs too, but gives no handle to
+// wait on), then waits until what it did shows; paths without blanks.
+template <typename Done>
+void RunUnix(const std::string& command_line, Done done) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string command = "Z:" + command_line;
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process))
+        << command_line;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    ASSERT_TRUE(WaitUntil(done, 10000)) << command_line;
+}
+
+// Whether Wine reports Everyone allowed to write, as it does after o+w.
+inline bool EveryoneMayWrite(const std::string& folder) {
+    win::UniqueFile handle(CreateFileA(
+        folder.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::optional<win::SecurityModel> model =
+        handle ? win::SecurityModelOf(handle.get()) : std::nullopt;
+    if (!model) return false;
+    for (const win::AccessEntry& entry : model->dacl) {
+        if (entry.allow && entry.sid == "S-1-1-0" && (entry.mask & FILE_ADD_FILE)) return true;
+    }
+    return false;
+}
+
+inline void AnyoneMayChange(const std::string& folder) {
+    RunUnix("/bin/chmod o+w " + UnixPathOf(folder), [&] { return EveryoneMayWrite(folder); });
+}
+
+}  // namespace test_support
