@@ -3,6 +3,8 @@
 //
 //   census <folder>                      what a generated tree holds
 //   sweep <ours> <rd> <shell> <order>    three identical trees, three ways
+//   sweep_parts <present> <variant> <by_path> <by_find> <id_check> <order>
+//                                        the sweep's calls timed, and variants
 //   removal <ours.ini> <floor.ini> <ours_first>
 //   startup <runs> <name> <exe> [<name> <exe> ...]
 //                                        process start to visible window
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "bench/sweep_costs.h"
 #include "description/ini_reader.h"
 #include "finish/sweep.h"
 #include "removal/removal_sequence.h"
@@ -113,6 +116,39 @@ int SweepCommand(const std::string& ours, const std::string& rd, const std::stri
     std::vector<double> empty;
     for (int i = 0; i < 3; ++i) empty.push_back(RunAndWait("cmd.exe /c rem", "C:\\"));
     Figure("sweep.cmd_start_ms", Median(empty));
+    return 0;
+}
+
+// Each timed sweep on its own copy of the tree; the emptied folder is
+// removed afterwards as in SweepOurs, outside the time.
+int SweepPartsCommand(const std::vector<std::string>& folders, int order) {
+    struct Contender {
+        const char* name;
+        std::function<SweepCosts(const std::wstring&)> run;
+    };
+    const std::vector<Contender> contenders = {
+        {"present", [](const std::wstring& f) { return SweepPresentTimed(f); }},
+        {"variant", [](const std::wstring& f) { return SweepVariantTimed(f, {}); }},
+        {"by_path",
+         [](const std::wstring& f) {
+             return SweepVariantTimed(f, {false, true, false});
+         }},
+        {"by_find",
+         [](const std::wstring& f) {
+             return SweepVariantTimed(f, {true, false, false});
+         }},
+        {"id_check",
+         [](const std::wstring& f) {
+             return SweepVariantTimed(f, {true, true, true});
+         }},
+    };
+    for (size_t i = 0; i < contenders.size(); ++i) {
+        const size_t k = (i + static_cast<size_t>(order)) % contenders.size();
+        const std::string prefix = std::string("sweep_parts.") + contenders[k].name;
+        PrintSweepCosts(prefix, contenders[k].run(Wide(folders[k] + "\\")));
+        RemoveDirectoryA(folders[k].c_str());
+        Figure(prefix + "_left", static_cast<double>(CountEntries(folders[k])));
+    }
     return 0;
 }
 
@@ -373,6 +409,9 @@ int main(int argc, char** argv) {
     if (command == "census" && args.size() == 2) return CensusCommand(args[1]);
     if (command == "sweep" && args.size() == 5) {
         return SweepCommand(args[1], args[2], args[3], std::atoi(args[4].c_str()));
+    }
+    if (command == "sweep_parts" && args.size() == 7) {
+        return SweepPartsCommand({args.begin() + 1, args.begin() + 6}, std::atoi(args[6].c_str()));
     }
     if (command == "removal" && args.size() == 4) {
         return RemovalCommand(args[1], args[2], args[3] != "0");
