@@ -45,7 +45,7 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
     // loop dispatches from running the sequence again.
     sender.SetEnabled(false);
 
-    const finish::FinishOutcome outcome =
+    finish::FinishOutcome outcome =
         finish::FinishInstallation(InstallDir, DescriptionFound, UninstallIni, *RunLog);
     if (outcome.batch_error != 0) {
         form.Window->FailHere(win::ErrorKind::IOError,
@@ -57,7 +57,7 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
     const std::string caption = form.Window->Text();
     const std::string message = ClosingMessage();
     MessageBoxA(form.Window->Handle(), message.c_str(), caption.c_str(), MB_ICONINFORMATION);
-    finish::StartSelfRemoval(InstallDir, outcome, *RunLog);
+    finish::StartSelfRemoval(outcome, *RunLog);
     form.Window->Close();
 }
 

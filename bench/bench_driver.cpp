@@ -71,9 +71,18 @@ int CensusCommand(const std::string& folder) {
 
 // ---- folder sweep -----------------------------------------------------------
 
+// The sweep as the finishing runs it: on the folder held for its length.
+void SweepHeld(const std::wstring& folder) {
+    const std::optional<win::HeldFolder> held = win::HeldFolder::Open(folder);
+    if (!held) return;
+    win::PathSafety safety;
+    win::NoLog no_log;
+    finish::SweepFolder(*held, safety, no_log);
+}
+
 double SweepOurs(const std::string& folder) {
     const double start = NowMs();
-    finish::SweepFolder(Wide(folder + "\\"));
+    SweepHeld(Wide(folder + "\\"));
     RemoveDirectoryA(folder.c_str());  // the shell deletes remove the folder too
     return NowMs() - start;
 }
@@ -339,7 +348,7 @@ double JobInProcess(const std::string& folder, const std::string& app_key) {
     description::IniReader ini(Wide(folder + "\\Uninstall.ini"));
     win::NoLog no_log;
     removal::RemoveRecordedItems(ini, app_key, no_log);
-    finish::SweepFolder(Wide(folder + "\\"));
+    SweepHeld(Wide(folder + "\\"));
     return NowMs() - start;
 }
 

@@ -22,6 +22,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::string app_key = app::AppKeyFromName(ini.ReadString("appname", ""));
     win::NoLog no_log;
     removal::RemoveRecordedItems(ini, app_key, no_log);
-    finish::SweepFolder(folder);
+    if (const std::optional<win::HeldFolder> held = win::HeldFolder::Open(folder)) {
+        win::PathSafety safety;
+        finish::SweepFolder(*held, safety, no_log);
+    }
     return 0;
 }

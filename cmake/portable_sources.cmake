@@ -6,6 +6,7 @@ set(PORTABLE_SOURCES
   description/ini_document.cpp
   finish/batch_text.cpp
   win/folder_rules.cpp
+  win/change_rule.cpp
   app/app_key.cpp
   app/error_report_text.cpp
   app/pattern.cpp

@@ -23,10 +23,18 @@ constexpr DWORD kShareAll = kShareButDelete | FILE_SHARE_DELETE;
 constexpr DWORD kFileAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 constexpr DWORD kFolderAccess = kFileAccess | FILE_LIST_DIRECTORY;
 
+// Opens the entry itself, never what a link names, where the system can
+// tell the two apart.
+win::UniqueFile OpenEntry(const std::wstring& path, DWORD access, DWORD share) {
+    return win::UniqueFile(
+        CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
 // Where the swept folder is, told in the two ways the system may answer
 // for its entries.
 struct Root {
-    std::optional<std::wstring> final_path;  // drive included; some systems give none when long
+    std::wstring final_path;  // drive included
     win::VolumePath volume_path;
 };
 
@@ -35,17 +43,16 @@ struct Root {
 // held open, yet some systems open a link's target even when asked for the
 // link: its final path then lies elsewhere. The final path names the
 // drive, so the volume is asked for only where the system gives no final
-// path (past a length, on some systems).
+// path (past MAX_PATH, on some systems): asked for each entry, it cost
+// more than all the rest of the entry's work.
 bool LiesInside(HANDLE entry, const Root& root) {
     FILE_ATTRIBUTE_TAG_INFO tag{};
     if (!GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof tag) ||
         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         return false;
     }
-    if (root.final_path) {
-        if (const std::optional<std::wstring> where = win::FinalPathOf(entry)) {
-            return win::IsInside(*where, *root.final_path);
-        }
+    if (const std::optional<std::wstring> where = win::FinalPathOf(entry)) {
+        return win::IsInside(*where, root.final_path);
     }
     const std::optional<win::VolumePath> where = win::VolumePathOf(entry);
     return where && where->volume_serial == root.volume_path.volume_serial &&
@@ -68,8 +75,10 @@ enum class Deletion { Done, InUse, Refused };
 
 // The failure of an entry that something else holds open or runs: it goes
 // at the next restart. A refusal for want of rights is no such failure:
-// then the entry could not even be opened for deletion.
-Deletion FailureOf(DWORD error, bool opened) {
+// then the entry could not even be opened for deletion. The error is kept
+// for the log.
+Deletion FailureOf(DWORD error, bool opened, DWORD& kept) {
+    kept = error;
     return win::IsInUseFailure(error, opened) ? Deletion::InUse : Deletion::Refused;
 }
 
@@ -78,31 +87,95 @@ Deletion FailureOf(DWORD error, bool opened) {
 // stops the deletion: a read-only entry is made archive-only and tried
 // again. They are put back when that fails too, and when the file lives on
 // under another name (a hard link shares them, and may lie outside).
-Deletion DeleteOpened(HANDLE entry) {
+Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
+    error_kept = 0;
     if (MarkForDeletion(entry)) return Deletion::Done;
     const DWORD error = GetLastError();
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(entry, &info)) return Deletion::Refused;
     if (error != ERROR_ACCESS_DENIED || !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
         // A folder that still holds entries is not in use.
-        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Deletion::Refused;
-        return FailureOf(error, true);
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            error_kept = error;
+            return Deletion::Refused;
+        }
+        return FailureOf(error, true, error_kept);
     }
     // Read-only files keep their outcome: deleted once writable, or kept.
     if (!SetAttributes(entry, FILE_ATTRIBUTE_ARCHIVE)) return Deletion::Refused;
     const bool deleted = MarkForDeletion(entry);
+    if (!deleted) error_kept = GetLastError();
     if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry, info.dwFileAttributes);
     return deleted ? Deletion::Done : Deletion::Refused;
 }
 
+// Opens a file by its one name in an open folder and deletes it once it is
+// confirmed inside.
+Deletion DeleteFileIn(HANDLE folder, std::wstring_view name, const Root& root, DWORD& error_kept) {
+    error_kept = 0;
+    const win::UniqueFile entry = win::OpenInFolder(folder, name, kFileAccess, kShareAll, false);
+    if (!entry) return FailureOf(GetLastError(), false, error_kept);
+    if (!LiesInside(entry.get(), root)) return Deletion::Refused;
+    return DeleteOpened(entry.get(), error_kept);
+}
+
+// An entry in use, scheduled for deletion at the next restart by where the
+// system says it lies, once it is confirmed inside.
+win::Scheduling ScheduleEntry(const std::wstring& path, const Root& root, win::PathSafety& safety) {
+    const win::UniqueFile entry = OpenEntry(path, READ_CONTROL, kShareAll);
+    if (!entry || !LiesInside(entry.get(), root)) return win::Scheduling::Failed;
+    return win::DeleteAtRestart(entry.get(), safety);
+}
+
+// Tells the log and the counts what became of one entry that was to go.
+class Tally {
+public:
+    Tally(win::Log& log, SweepCounts& counts) : log_(log), counts_(counts) {}
+
+    // True when the entry goes at the next restart.
+    bool Deleted(const std::wstring& path, Deletion deletion, DWORD error, const Root& root,
+                 win::PathSafety& safety) {
+        if (deletion == Deletion::Done) {
+            ++counts_.removed;
+            return false;
+        }
+        if (deletion == Deletion::Refused) return Left(path, win::Outcome::Failed, error);
+        switch (ScheduleEntry(path, root, safety)) {
+            case win::Scheduling::Scheduled:
+                ++counts_.at_restart;
+                return true;
+            case win::Scheduling::Unsafe:
+                return Left(path, win::Outcome::LeftUnsafe, 0);
+            case win::Scheduling::Failed:
+                break;
+        }
+        return Left(path, win::Outcome::Failed, error);
+    }
+
+    void Skipped(const std::wstring& path) {
+        ++counts_.left;
+        log_.Line(L"sweep " + path + L": left: a link, or a name that could lead elsewhere");
+    }
+
+private:
+    bool Left(const std::wstring& path, win::Outcome outcome, DWORD error) {
+        ++counts_.left;
+        win::LogOutcome(log_, L"sweep", path, outcome, error);
+        return false;
+    }
+
+    win::Log& log_;
+    SweepCounts& counts_;
+};
+
 // A folder whose entries are being deleted. It stays open, without delete
-// sharing, until they are, and is then deleted through the same handle:
-// its entries are opened relative to it, so they are its own, and it is
-// the folder that was confirmed inside. Its path is only for scheduling
-// what stays in use.
+// sharing, until they are, and is then deleted through the same handle
+// (the top is held by the caller): its entries are opened relative to it,
+// so they are its own, and it is the folder that was confirmed inside.
+// Its path is for the log and for scheduling what stays in use.
 struct Level {
     std::wstring path;
-    win::UniqueFile folder;
+    win::UniqueFile folder;  // empty for the top
     win::FolderListing listing;
     bool keeps_scheduled = false;  // something below it goes at the next restart
 };
@@ -113,71 +186,77 @@ std::wstring Join(const std::wstring& folder, std::wstring_view name) {
 
 }  // namespace
 
-bool SweepFolder(const std::wstring& folder) {
-    const std::optional<std::wstring> full = win::FullLongPath(folder);
-    if (!full) return false;
-    // The folder itself as the system resolves it: what the system places
-    // below it is inside.
-    win::UniqueFile top(CreateFileW(full->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                                    kShareButDelete, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::optional<win::VolumePath> volume_path =
-        top ? win::VolumePathOf(top.get()) : std::nullopt;
-    if (!volume_path) return false;
-    const Root root{win::FinalPathOf(top.get()), *volume_path};
+SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, win::Log& log) {
+    SweepCounts counts;
+    Tally tally(log, counts);
+    // The folder itself as the system resolves its held handle: what the
+    // system places below it is inside. Its entries are named from the
+    // same path, so their paths are told in the same terms.
+    const std::optional<win::VolumePath> volume_path = win::VolumePathOf(folder.Handle());
+    if (!volume_path) return counts;
+    const Root root{folder.Path(), *volume_path};
 
     // Depth first, with the open folders kept here rather than on the call
     // stack: a path of 32,767 characters can be thousands of folders deep.
     std::vector<Level> levels;
-    const HANDLE top_handle = top.get();
-    levels.push_back({*full, std::move(top), win::FolderListing(top_handle), false});
+    levels.push_back({folder.Path(), {}, win::FolderListing(folder.Handle()), false});
+    DWORD error = 0;
     while (!levels.empty()) {
         Level& level = levels.back();
         const std::optional<win::FolderListing::Entry> entry = level.listing.Next();
         if (!entry) {
             // Its listing is done: below the top, the folder is removed if
-            // it is empty by now. One that stays only for what goes at the
-            // next restart goes then too, after its entries and before the
-            // folders above it.
-            const bool below_top = levels.size() > 1;
-            const Deletion deletion =
-                below_top ? DeleteOpened(level.folder.get()) : Deletion::Refused;
+            // it is empty by now, and released. One that stays only for
+            // what goes at the next restart goes then too, after its
+            // entries and before the folders above it.
+            if (levels.size() == 1) {
+                counts.keeps_scheduled = level.keeps_scheduled;
+                break;
+            }
+            Deletion deletion = DeleteOpened(level.folder.get(), error);
             const std::wstring done = std::move(level.path);
             const bool keeps_scheduled = level.keeps_scheduled;
             levels.pop_back();
-            if (!below_top) return keeps_scheduled;
-            if (deletion != Deletion::Done && keeps_scheduled && win::DeleteAtRestart(done)) {
-                levels.back().keeps_scheduled = true;
+            // A folder that is not empty stays for what stays in it, which
+            // is told already.
+            if (deletion != Deletion::Done && keeps_scheduled) deletion = Deletion::InUse;
+            if (deletion != Deletion::Refused || error != ERROR_DIR_NOT_EMPTY) {
+                if (tally.Deleted(done, deletion, error, root, safety)) {
+                    levels.back().keeps_scheduled = true;
+                }
             }
             continue;
         }
         const std::wstring_view name = entry->name;
-        if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte)) continue;
+        if (name == L"." || name == L"..") continue;
         if (win::IsProtectedName(name)) continue;
+        std::wstring path = Join(level.path, name);
         // Links lead elsewhere: neither entered nor removed.
-        if (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
-        const bool is_folder = (entry->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        win::UniqueFile opened =
-            win::OpenInFolder(level.folder.get(), name, is_folder ? kFolderAccess : kFileAccess,
-                              is_folder ? kShareButDelete : kShareAll, is_folder);
-        if (!is_folder) {
-            const Deletion deletion = !opened ? FailureOf(GetLastError(), false)
-                                      : LiesInside(opened.get(), root) ? DeleteOpened(opened.get())
-                                                                       : Deletion::Refused;
-            opened.reset();
-            if (deletion == Deletion::InUse && win::DeleteAtRestart(Join(level.path, name))) {
-                level.keeps_scheduled = true;
-            }
+        if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte) ||
+            (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            tally.Skipped(path);
             continue;
         }
-        if (opened && LiesInside(opened.get(), root)) {
-            std::wstring path = Join(level.path, name);
-            const HANDLE handle = opened.get();
+        const HANDLE parent = level.listing.Folder();
+        if (!(entry->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            const Deletion deletion = DeleteFileIn(parent, name, root, error);
+            if (tally.Deleted(path, deletion, error, root, safety)) level.keeps_scheduled = true;
+            continue;
+        }
+        win::UniqueFile subfolder =
+            win::OpenInFolder(parent, name, kFolderAccess, kShareButDelete, true);
+        if (subfolder && LiesInside(subfolder.get(), root)) {
+            const HANDLE handle = subfolder.get();
             levels.push_back(
-                {std::move(path), std::move(opened), win::FolderListing(handle), false});
+                {std::move(path), std::move(subfolder), win::FolderListing(handle), false});
+        } else {
+            tally.Skipped(path);
         }
     }
-    return false;  // not reached: the top folder's level returns
+    log.Line(L"sweep " + folder.Path() + L": " + win::Decimal(counts.removed) + L" removed, " +
+             win::Decimal(counts.at_restart) + L" at the next restart, " +
+             win::Decimal(counts.left) + L" left");
+    return counts;
 }
 
 }  // namespace finish

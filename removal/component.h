@@ -1,6 +1,7 @@
 // Unregistering COM servers with the system's registration tool.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace removal {
@@ -15,11 +16,11 @@ std::string UnregisterCommandLine(const std::string& tool, const std::string& sh
 std::string RegistrationTool();
 
 // Runs the system's registration tool on the file's short path and waits
-// for it; runs nothing when the tool cannot be named.
-void UnregisterComponent(const std::string& path);
+// for it; the tool's exit code, or nothing when it could not be started.
+std::optional<unsigned long> UnregisterComponent(const std::string& path);
 
 // Starts a command line as a child process and waits, without a time
-// limit, for it to end; returns at once when it cannot start.
-void RunAndWait(const std::string& command_line);
+// limit, for it to end; its exit code, or nothing when it cannot start.
+std::optional<unsigned long> RunAndWait(const std::string& command_line);
 
 }  // namespace removal

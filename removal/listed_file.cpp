@@ -1,17 +1,81 @@
 #include "removal/listed_file.h"
 
-#include <windows.h>
-
 #include "win/code_page.h"
+#include "win/handles.h"
+#include "win/paths.h"
 #include "win/restart_delete.h"
 
 namespace removal {
+namespace {
 
-bool DeleteListedFile(const std::string& path) {
-    if (DeleteFileA(path.c_str())) return false;
-    const DWORD error = GetLastError();
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The entry itself, never what a link at its place names.
+win::UniqueFile OpenListed(const std::wstring& path, DWORD access) {
+    return win::UniqueFile(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES, kShareAll,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                       nullptr));
+}
+
+bool SamePath(std::wstring a, std::wstring b) {
+    CharUpperBuffW(a.data(), static_cast<DWORD>(a.size()));
+    CharUpperBuffW(b.data(), static_cast<DWORD>(b.size()));
+    return a == b;
+}
+
+ListedDeletion Failure(DWORD error) {
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return {win::Outcome::WasNotThere, 0};
+    }
+    return {win::Outcome::Failed, error};
+}
+
+ListedDeletion AtRestart(HANDLE file, DWORD error, win::PathSafety& safety) {
+    switch (win::DeleteAtRestart(file, safety)) {
+        case win::Scheduling::Scheduled:
+            return {win::Outcome::AtRestart, 0};
+        case win::Scheduling::Unsafe:
+            return {win::Outcome::LeftUnsafe, 0};
+        case win::Scheduling::Failed:
+            break;
+    }
+    return {win::Outcome::Failed, error};
+}
+
+}  // namespace
+
+ListedDeletion DeleteListedFile(const std::string& path, win::PathSafety& safety) {
     const std::wstring wide = win::Widen(path, CP_ACP);
-    return !wide.empty() && win::FailedBecauseInUse(wide, error) && win::DeleteAtRestart(wide);
+    const std::optional<std::wstring> full = wide.empty() ? std::nullopt : win::FullLongPath(wide);
+    if (!full) return {win::Outcome::Failed, ERROR_INVALID_NAME};
+    win::UniqueFile file = OpenListed(*full, DELETE);
+    const DWORD open_error = file ? 0 : GetLastError();
+    // Held open by another, it may still be looked at.
+    if (!file && win::IsInUseFailure(open_error, false)) file = OpenListed(*full, 0);
+    if (!file) return Failure(open_error);
+    // A link on the way: what it leads to is deleted only when no one else
+    // can have put the link there.
+    const std::optional<std::wstring> final_path = win::FinalPathOf(file.get());
+    if (!final_path && GetLastError() != ERROR_MORE_DATA)
+        return {win::Outcome::Failed, GetLastError()};
+    if ((!final_path || !SamePath(*final_path, *full)) &&
+        !safety.OnlyAdministratorsCanChange(*full)) {
+        return {win::Outcome::LeftUnsafe, 0};
+    }
+    if (open_error != 0) return AtRestart(file.get(), open_error, safety);
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                   sizeof disposition)) {
+        return {win::Outcome::Removed, 0};
+    }
+    const DWORD error = GetLastError();
+    // A read-only file, or a folder, refuses by itself: it is not in use.
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool refuses =
+        !GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+    if (refuses || !win::IsInUseFailure(error, true)) return {win::Outcome::Failed, error};
+    return AtRestart(file.get(), error, safety);
 }
 
 }  // namespace removal

@@ -18,19 +18,22 @@ struct NativeOpen {
     using ErrorCall = ULONG(NTAPI*)(NTSTATUS);
     CreateCall create = nullptr;
     ErrorCall error_of = nullptr;
-
-    NativeOpen() {
-        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        create = reinterpret_cast<CreateCall>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "NtCreateFile")));
-        error_of = reinterpret_cast<ErrorCall>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
-    }
 };
 
+// Looked up at the first use. A plain value rather than a local static:
+// the program has one thread, and a guarded static would bring in the
+// runtime's exception support.
+NativeOpen g_native;
+
 const NativeOpen& Native() {
-    static const NativeOpen native;
-    return native;
+    if (!g_native.create || !g_native.error_of) {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        g_native.create = reinterpret_cast<NativeOpen::CreateCall>(
+            reinterpret_cast<void*>(GetProcAddress(ntdll, "NtCreateFile")));
+        g_native.error_of = reinterpret_cast<NativeOpen::ErrorCall>(
+            reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+    }
+    return g_native;
 }
 
 bool IsOneName(std::wstring_view name) {

@@ -26,6 +26,8 @@ public:
     // The next entry; nothing at the end, or when the folder cannot be listed.
     std::optional<Entry> Next();
 
+    HANDLE Folder() const { return folder_; }
+
 private:
     HANDLE folder_;
     std::vector<BYTE> buffer_;

@@ -9,16 +9,6 @@ bool IsSeparatorOrColon(unsigned int c) {
     return c == '\\' || c == '/' || c == ':';
 }
 
-// The path below a long-form prefix, as the short forms write it.
-std::wstring_view WithoutLongPrefix(std::wstring_view path, std::wstring& storage) {
-    if (path.substr(0, 8) == L"\\\\?\\UNC\\") {
-        storage = L"\\\\" + std::wstring(path.substr(8));
-        return storage;
-    }
-    if (path.substr(0, 4) == L"\\\\?\\") return path.substr(4);
-    return path;
-}
-
 }  // namespace
 
 bool IsProtectedName(std::wstring_view name) {
@@ -46,8 +36,8 @@ bool IsSingleComponent(std::wstring_view name, std::string_view ansi_image,
 }
 
 bool IsRootFolder(std::wstring_view folder) {
-    std::wstring storage;
-    folder = WithoutLongPrefix(folder, storage);
+    const std::wstring short_form = WithoutLongPrefix(folder);
+    folder = short_form;
     if (folder.size() == 3 && folder[1] == ':' && folder[2] == '\\') return true;
     if (folder.substr(0, 2) != L"\\\\") return false;
     // \\server\share\ : the share root ends at the fourth backslash.

@@ -23,6 +23,16 @@ const wchar_t* OutcomeText(Outcome outcome) {
 
 }  // namespace
 
+std::wstring Decimal(unsigned long value) {
+    wchar_t digits[20];
+    wchar_t* first = digits + 20;
+    do {
+        *--first = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return std::wstring(first, digits + 20);
+}
+
 std::wstring SystemMessage(unsigned long error) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
@@ -42,7 +52,7 @@ void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outc
                 unsigned long error) {
     std::wstring line = std::wstring(what) + L" " + subject + L": " + OutcomeText(outcome);
     if (error != 0) {
-        line += L" (error " + std::to_wstring(error) + L": " + SystemMessage(error) + L")";
+        line += L" (error " + Decimal(error) + L": " + SystemMessage(error) + L")";
     }
     log.Line(line);
 }

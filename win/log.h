@@ -36,6 +36,10 @@ public:
 void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outcome outcome,
                 unsigned long error = 0);
 
+// A number in decimal digits; the wide printf family would weigh more
+// than the rest of the log.
+std::wstring Decimal(unsigned long value);
+
 // The system's message for an error code, on one line.
 std::wstring SystemMessage(unsigned long error);
 

@@ -30,4 +30,52 @@ std::wstring LongPathOf(std::wstring_view full_path) {
     return L"\\\\?\\" + std::wstring(full_path);
 }
 
+namespace {
+
+// Where the path's root ends (one past its backslash), or 0 for none.
+size_t RootLength(std::wstring_view path) {
+    size_t at = 0;
+    bool share = false;
+    if (path.substr(0, 8) == L"\\\\?\\UNC\\") {
+        at = 8;
+        share = true;
+    } else if (path.substr(0, 4) == L"\\\\?\\") {
+        at = 4;
+    } else if (path.substr(0, 2) == L"\\\\") {
+        at = 2;
+        share = true;
+    }
+    if (!share) {
+        const bool drive = path.size() >= at + 3 && path[at + 1] == L':' && path[at + 2] == L'\\';
+        return drive ? at + 3 : 0;
+    }
+    const size_t server_end = path.find(L'\\', at);
+    if (server_end == at || server_end == std::wstring_view::npos) return 0;
+    const size_t share_end = path.find(L'\\', server_end + 1);
+    if (share_end == server_end + 1) return 0;
+    return share_end == std::wstring_view::npos ? 0 : share_end + 1;
+}
+
+}  // namespace
+
+std::wstring WithoutLongPrefix(std::wstring_view path) {
+    if (path.substr(0, 8) == L"\\\\?\\UNC\\") return L"\\\\" + std::wstring(path.substr(8));
+    if (path.substr(0, 4) == L"\\\\?\\") return std::wstring(path.substr(4));
+    return std::wstring(path);
+}
+
+std::vector<std::wstring> PathsFromRoot(std::wstring_view full_path) {
+    std::vector<std::wstring> paths;
+    const size_t root = RootLength(full_path);
+    if (root == 0) return paths;
+    paths.emplace_back(full_path.substr(0, root));
+    for (size_t at = root; at < full_path.size();) {
+        size_t end = full_path.find(L'\\', at);
+        if (end == std::wstring_view::npos) end = full_path.size();
+        if (end > at) paths.emplace_back(full_path.substr(0, end));
+        at = end + 1;
+    }
+    return paths;
+}
+
 }  // namespace win

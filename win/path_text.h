@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win {
 
@@ -21,5 +22,15 @@ std::wstring FolderOfPath(std::wstring_view path);
 // and without reinterpreting it: "C:\x" becomes "\\?\C:\x", "\\server\share"
 // becomes "\\?\UNC\server\share"; a path in that form already is kept.
 std::wstring LongPathOf(std::wstring_view full_path);
+
+// The same path in the form without the long prefix ("\\?\C:\x" becomes
+// "C:\x", "\\?\UNC\server\share" becomes "\\server\share"); others are kept.
+std::wstring WithoutLongPrefix(std::wstring_view path);
+
+// Every folder on a full path from its root down, and the path itself:
+// "\\?\C:\a\b" gives "\\?\C:\", "\\?\C:\a" and "\\?\C:\a\b". A root is
+// "C:\" or "\\server\share\", in the long forms too. Empty when the path
+// has no root.
+std::vector<std::wstring> PathsFromRoot(std::wstring_view full_path);
 
 }  // namespace win

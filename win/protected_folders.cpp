@@ -92,20 +92,15 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {
     return folders;
 }
 
-bool IsProtectedFolder(const std::wstring& folder,
+bool IsProtectedFolder(const std::optional<HeldFolder>& folder,
                        const std::vector<std::wstring>& protected_folders) {
-    const std::optional<std::wstring> identity = Identity(folder);
-    if (!identity) {
-        // Some systems give no final path longer than MAX_PATH. Such a folder
-        // is longer than any root and than every listed folder that resolves,
-        // so it is none of them and holds none of them.
-        return GetLastError() != ERROR_MORE_DATA;
-    }
-    if (IsRootFolder(*identity)) return true;
+    if (!folder) return true;
+    const std::wstring& identity = folder->Path();
+    if (IsRootFolder(identity)) return true;
     for (const std::wstring& known : protected_folders) {
         // One that does not exist holds nothing to protect.
         const std::optional<std::wstring> known_identity = Identity(known);
-        if (known_identity && IsSameOrInsideIgnoringCase(*known_identity, *identity)) return true;
+        if (known_identity && IsSameOrInsideIgnoringCase(*known_identity, identity)) return true;
     }
     return false;
 }

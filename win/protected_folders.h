@@ -1,8 +1,11 @@
 // Folders that are never an installation: the sweep must not empty them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "win/held_folder.h"
 
 namespace win {
 
@@ -26,10 +29,10 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries);
 
 // True for roots, for the given folders and for folders that contain one,
 // compared by what the system resolves them to: a link, a drive alias, a
-// "\\?\" form or ".." naming one of them is the same folder. A folder that
-// cannot be resolved counts as protected, unless only its length stops
-// the system from telling its final path.
-bool IsProtectedFolder(const std::wstring& folder,
+// "\\?\" form or ".." naming one of them is the same folder. The folder is
+// judged by where its held handle lies; one that could not be held counts
+// as protected.
+bool IsProtectedFolder(const std::optional<HeldFolder>& folder,
                        const std::vector<std::wstring>& protected_folders);
 
 }  // namespace win

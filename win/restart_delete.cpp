@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "win/handles.h"
+#include "win/paths.h"
 
 namespace win {
 namespace {
@@ -19,28 +19,20 @@ bool IsInUseFailure(DWORD error, bool opened_for_deletion) {
     return opened_for_deletion && error == ERROR_ACCESS_DENIED;
 }
 
-bool FailedBecauseInUse(const std::wstring& path, DWORD error) {
-    if (error != ERROR_ACCESS_DENIED) return IsInUseFailure(error, false);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-        return false;
-    }
-    // Opening for deletion is allowed, so the refusal came from the file
-    // being mapped as a running program, not from its rights.
-    UniqueFile file(CreateFileW(path.c_str(), DELETE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    return IsInUseFailure(error, static_cast<bool>(file));
-}
-
-bool DeleteAtRestart(const std::wstring& path) {
-    std::wstring key = path.compare(0, 4, L"\\\\?\\") == 0 ? path.substr(4) : path;
+Scheduling DeleteAtRestart(HANDLE entry, PathSafety& safety) {
+    const std::optional<std::wstring> path = FinalPathOf(entry);
+    if (!path) return Scheduling::Failed;
+    std::wstring key = *path;
     CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
-    if (std::find(g_scheduled.begin(), g_scheduled.end(), key) != g_scheduled.end()) return true;
-    if (!MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return false;
+    if (std::find(g_scheduled.begin(), g_scheduled.end(), key) != g_scheduled.end()) {
+        return Scheduling::Scheduled;
+    }
+    if (!safety.OnlyAdministratorsCanChange(*path)) return Scheduling::Unsafe;
+    if (!MoveFileExW(path->c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+        return Scheduling::Failed;
+    }
     g_scheduled.push_back(std::move(key));
-    return true;
+    return Scheduling::Scheduled;
 }
 
 }  // namespace win

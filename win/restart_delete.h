@@ -6,20 +6,25 @@
 
 #include <string>
 
+#include "win/path_safety.h"
+
 namespace win {
 
-// Whether a deletion of path that failed with error failed because the
-// file is in use: a sharing or lock violation, or a refusal for a file
-// that is not read-only and that may be opened for deletion (a running
-// program). A read-only file or one the user may not delete is not in use.
-bool FailedBecauseInUse(const std::wstring& path, DWORD error);
-
-// The rule beneath it, for a caller that already tried to open the entry
-// for deletion: a refusal is "in use" only when that open succeeded.
+// Whether a deletion that failed with error failed because the entry is in
+// use: a sharing or lock violation, or a refusal once the entry could be
+// opened for deletion (a running program).
 bool IsInUseFailure(DWORD error, bool opened_for_deletion);
 
-// Asks the system to delete a file, or an empty folder, at the next
-// restart; false when it refused (usually for want of the right).
-bool DeleteAtRestart(const std::wstring& path);
+enum class Scheduling {
+    Scheduled,
+    Unsafe,  // others may change a folder on its way: not asked for
+    Failed,  // the system refused (usually for want of the right)
+};
+
+// Asks the system to delete an open file, or an empty folder, at the next
+// restart, by the path where the system says it lies; only where no one but
+// administrators can change a folder on that path, since until then anyone
+// who can might swap one for a link to somewhere else.
+Scheduling DeleteAtRestart(HANDLE entry, PathSafety& safety);
 
 }  // namespace win

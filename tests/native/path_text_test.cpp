@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using win::FolderOfPath;
@@ -82,6 +85,40 @@ TEST(LongPathOf, PrefixesDriveAndSharePathsOnce) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
         EXPECT_EQ(win::LongPathOf(c.path), c.long_path);
     }
+}
+
+TEST(PathsFromRoot, GivesEveryFolderFromTheRootDown) {
+    using Paths = std::vector<std::wstring>;
+    struct Case {
+        const wchar_t* path;
+        Paths paths;
+    };
+    const Case cases[] = {
+        {L"\\\\?\\C:\\a\\b", {L"\\\\?\\C:\\", L"\\\\?\\C:\\a", L"\\\\?\\C:\\a\\b"}},
+        {L"C:\\a\\b\\", {L"C:\\", L"C:\\a", L"C:\\a\\b"}},
+        {L"C:\\a\\\\b", {L"C:\\", L"C:\\a", L"C:\\a\\\\b"}},
+        {L"\\\\?\\C:\\", {L"\\\\?\\C:\\"}},
+        {L"\\\\?\\UNC\\srv\\share\\a", {L"\\\\?\\UNC\\srv\\share\\", L"\\\\?\\UNC\\srv\\share\\a"}},
+        {L"\\\\srv\\share\\a\\b.txt",
+         {L"\\\\srv\\share\\", L"\\\\srv\\share\\a", L"\\\\srv\\share\\a\\b.txt"}},
+        // No root to start from.
+        {L"\\\\srv\\share", {}},
+        {L"\\\\srv\\\\share\\a", {}},
+        {L"a\\b", {}},
+        {L"C:a", {}},
+        {L"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(win::PathsFromRoot(c.path), c.paths);
+    }
+}
+
+TEST(WithoutLongPrefix, GivesTheFormWithoutIt) {
+    EXPECT_EQ(win::WithoutLongPrefix(L"\\\\?\\C:\\Apps\\x"), L"C:\\Apps\\x");
+    EXPECT_EQ(win::WithoutLongPrefix(L"\\\\?\\UNC\\srv\\share\\x"), L"\\\\srv\\share\\x");
+    EXPECT_EQ(win::WithoutLongPrefix(L"C:\\Apps"), L"C:\\Apps");
+    EXPECT_EQ(win::WithoutLongPrefix(L"\\\\srv\\share"), L"\\\\srv\\share");
 }
 
 }  // namespace

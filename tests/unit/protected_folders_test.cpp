@@ -16,10 +16,11 @@
 
 namespace {
 
+using test_support::ScratchFolder;
 using win::FolderQueries;
+using win::HeldFolder;
 using win::IsProtectedFolder;
 using win::ProtectedFolders;
-using test_support::ScratchFolder;
 
 // What the folder calls give a 32-bit program on 64-bit Windows: the
 // "(x86)" program folders; the native ones only in the environment.
@@ -150,11 +151,12 @@ TEST(IsProtectedFolder, KnowsAProtectedFolderByEveryName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.folder));
-        EXPECT_EQ(IsProtectedFolder(c.folder, folders), c.is_protected);
+        EXPECT_EQ(IsProtectedFolder(HeldFolder::Open(c.folder), folders), c.is_protected);
     }
     // Only the list makes a folder that is no root protected.
-    EXPECT_FALSE(IsProtectedFolder(programs, {}));
-    EXPECT_TRUE(IsProtectedFolder(sample, {sample + L"\\..\\Uninstaller Tests Sample"}));
+    EXPECT_FALSE(IsProtectedFolder(HeldFolder::Open(programs), {}));
+    EXPECT_TRUE(
+        IsProtectedFolder(HeldFolder::Open(sample), {sample + L"\\..\\Uninstaller Tests Sample"}));
     RemoveDirectoryW(sample.c_str());
 }
 

@@ -16,6 +16,16 @@ namespace {
 
 using namespace test_support;
 
+// The sweep as the finishing runs it: on the folder, held for its length.
+finish::SweepCounts Sweep(const std::wstring& folder) {
+    const std::optional<win::HeldFolder> held = win::HeldFolder::Open(folder);
+    EXPECT_TRUE(held.has_value()) << testing::PrintToString(folder);
+    if (!held) return {};
+    win::PathSafety safety;
+    win::NoLog no_log;
+    return finish::SweepFolder(*held, safety, no_log);
+}
+
 // An installation folder inside a scratch folder, with bystanders beside
 // it and in a folder elsewhere.
 struct SweptFolder {
@@ -72,7 +82,7 @@ TEST(SweepFolder, RemovesEveryRealNameAtAnyDepth) {
                                             deep + L"\\Uninstall.ini"};
     for (const std::wstring& file : kept) WriteFileBytes(file, "kept");
 
-    finish::SweepFolder(f);
+    Sweep(f);
 
     for (const std::wstring& file : gone)
         EXPECT_FALSE(Exists(file)) << testing::PrintToString(file);
@@ -124,7 +134,7 @@ TEST(SweepFolder, NamesThatLookLikeAWayOutAreNeverFollowed) {
         WriteFileBytes(swept.folder + L"plain.txt", "x");
         ASSERT_TRUE(Exists(entry));
 
-        finish::SweepFolder(swept.folder);
+        Sweep(swept.folder);
 
         swept.ExpectBystandersKept();
         EXPECT_TRUE(Exists(entry));  // passed over, as it cannot be named safely
@@ -147,7 +157,7 @@ TEST(SweepFolder, HardLinksLeaveTheSharedFilesAttributes) {
         const DWORD before = GetFileAttributesW(outside.c_str());
         ASSERT_EQ(before & attributes, attributes);
 
-        finish::SweepFolder(swept.folder);
+        Sweep(swept.folder);
 
         EXPECT_FALSE(Exists(link));
         EXPECT_EQ(ReadFileBytes(outside), "shared");

@@ -1,0 +1,252 @@
+// Someone who may change a folder the program works in, but is no
+// administrator, tries to redirect what it deletes or loads: a folder
+// swapped for a link after restart scheduling, a listed path through a
+// link, a COM server in a folder anyone may change. Under Wine "anyone may
+// change" is made with chmod o+w, and links only on the Unix side.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/installation.h"
+#include "support/program_driver.h"
+#include "win/handles.h"
+#include "win/path_safety.h"
+
+namespace {
+
+using namespace test_support;
+
+// The Unix path of a Windows path, as Wine maps it.
+std::string UnixPathOf(const std::string& path) {
+    using Convert = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert) return {};
+    char* unix_path = convert(Wide(path).c_str());
+    if (!unix_path) return {};
+    std::string text = unix_path;
+    HeapFree(GetProcessHeap(), 0, unix_path);
+    if (!text.empty() && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// Runs a Unix tool (Wine starts Unix programs too, but gives no handle to
+// wait on), then waits until what it did shows; paths without blanks.
+template <typename Done>
+void RunUnix(const std::string& command_line, Done done) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string command = "Z:" + command_line;
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process))
+        << command_line;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    ASSERT_TRUE(WaitUntil(done, 10000)) << command_line;
+}
+
+// Whether Wine reports Everyone allowed to write, as it does after o+w.
+bool EveryoneMayWrite(const std::string& folder) {
+    win::UniqueFile handle(CreateFileA(
+        folder.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::optional<win::SecurityModel> model =
+        handle ? win::SecurityModelOf(handle.get()) : std::nullopt;
+    if (!model) return false;
+    for (const win::AccessEntry& entry : model->dacl) {
+        if (entry.allow && entry.sid == "S-1-1-0" && (entry.mask & FILE_ADD_FILE)) return true;
+    }
+    return false;
+}
+
+void AnyoneMayChange(const std::string& folder) {
+    RunUnix("/bin/chmod o+w " + UnixPathOf(folder), [&] { return EveryoneMayWrite(folder); });
+}
+
+// Whether a path leads to the folder that holds a given file.
+bool LeadsTo(const std::string& path, const std::string& file) {
+    return FileExists(path + "\\" + file);
+}
+
+// Replaces a folder by a link to another; the folder is kept aside.
+void SwapForLink(const std::string& folder, const std::string& target, const std::string& mark) {
+    const std::string unix_folder = UnixPathOf(folder);
+    RunUnix("/bin/mv " + unix_folder + " " + unix_folder + "-aside",
+            [&] { return !FolderExists(folder); });
+    RunUnix("/bin/ln -s " + UnixPathOf(target) + " " + unix_folder,
+            [&] { return LeadsTo(folder, mark); });
+}
+
+const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char kPending[] = "PendingFileRenameOperations";
+
+std::string PendingText() {
+    win::UniqueKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.put()) !=
+        ERROR_SUCCESS) {
+        return {};
+    }
+    DWORD size = 0;
+    if (RegQueryValueExA(key.get(), kPending, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+        return {};
+    }
+    std::string data(size, '\0');
+    RegQueryValueExA(key.get(), kPending, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
+                     &size);
+    for (char& c : data) {
+        if (c == '\0') c = '|';
+    }
+    CharUpperBuffA(data.data(), static_cast<DWORD>(data.size()));
+    return data;
+}
+
+void ClearPending() {
+    win::UniqueKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.put()) ==
+        ERROR_SUCCESS) {
+        RegDeleteValueA(key.get(), kPending);
+    }
+}
+
+std::string Upper(std::string text) {
+    CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// Clicks through a whole run; the closing message is answered.
+void Uninstall(const Installation& inst) {
+    ProgramRun run(inst.Exe());
+    HWND main = run.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    run.Click(UninstallButtonOf(main));
+    const auto box = run.WaitForMessageBox(30000);
+    ASSERT_TRUE(box.has_value());
+    run.AnswerMessageBox(*box);
+    EXPECT_EQ(run.WaitForExit(), 0u);
+}
+
+// A file held open in a folder that anyone may change is not scheduled:
+// swapped for a link afterwards, the folder would lead the restart's
+// deletion elsewhere. One in a folder only root may change still is.
+TEST(Redirect, RestartSchedulesNothingInAFolderAnyoneMayChange) {
+    ClearPending();
+    Installation inst("redirect-restart", "App");
+    const std::string shared = inst.Folder() + "shared";
+    inst.WriteFile("shared\\held.dat");
+    inst.WriteFile("viewer.exe");
+    const std::string other = inst.Scratch() / "other";
+    MakeFolders(other);
+    WriteFileBytes(other + "\\held.dat", "keep");
+    WriteFileBytes(other + "\\bystander.txt", "keep");
+    AnyoneMayChange(shared);
+    inst.WriteDescription(SampleDescription());
+    {
+        win::UniqueFile held(CreateFileA((shared + "\\held.dat").c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        win::UniqueFile viewer(CreateFileA((inst.Folder() + "viewer.exe").c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held && viewer);
+        Uninstall(inst);
+        const std::string pending = PendingText();
+        EXPECT_EQ(pending.find("SHARED"), std::string::npos) << pending;
+        EXPECT_NE(pending.find(Upper(inst.Folder() + "viewer.exe")), std::string::npos) << pending;
+    }
+    SwapForLink(shared, other, "bystander.txt");
+    ASSERT_TRUE(RunAndWait("wineboot.exe -r", 60000));
+    EXPECT_EQ(ReadFileBytes(other + "\\held.dat"), "keep");
+    EXPECT_EQ(ReadFileBytes(other + "\\bystander.txt"), "keep");
+    EXPECT_FALSE(FileExists(inst.Folder() + "viewer.exe"));
+    ClearPending();
+}
+
+// A listed path that runs through a link in a folder anyone may change
+// leaves the file behind the link; a listed file elsewhere still goes.
+TEST(Redirect, ListedFileThroughALinkInAFolderAnyoneMayChangeStays) {
+    Installation inst("redirect-listed", "App");
+    const std::string open = inst.Scratch() / "open";
+    const std::string victim = inst.Scratch() / "victim";
+    MakeFolders(open + "\\link");
+    MakeFolders(victim);
+    WriteFileBytes(victim + "\\secret.txt", "keep");
+    const std::string elsewhere = inst.Scratch() / "elsewhere.txt";
+    WriteFileBytes(elsewhere, "x");
+    AnyoneMayChange(open);
+    SwapForLink(open + "\\link", victim, "secret.txt");
+    // Through the link, the victim's file.
+    ASSERT_EQ(ReadFileBytes(open + "\\link\\secret.txt"), "keep");
+    inst.WriteDescription(SampleDescription("[oth]\r\ncount=2\r\n1=" + open +
+                                            "\\link\\secret.txt\r\n2=" + elsewhere + "\r\n"));
+    Uninstall(inst);
+    EXPECT_EQ(ReadFileBytes(victim + "\\secret.txt"), "keep");
+    EXPECT_FALSE(FileExists(elsewhere));
+}
+
+// The registration tool loads the library it is given: a COM server in a
+// folder anyone may change is never given to it; one in a folder only root
+// may change is.
+TEST(Redirect, ComServerInAFolderAnyoneMayChangeIsNeverLoaded) {
+    Installation inst("redirect-com", "App");
+    const std::string open = inst.Scratch() / "open";
+    const std::string closed = inst.Scratch() / "closed";
+    MakeFolders(open);
+    MakeFolders(closed);
+    CopyFileTo(PathFromEnvironment("TEST_COM_SERVER"), open + "\\planted.dll");
+    CopyFileTo(PathFromEnvironment("TEST_COM_SERVER"), closed + "\\listed.dll");
+    AnyoneMayChange(open);
+    const std::string record = inst.Scratch() / "loaded.txt";
+    SetEnvironmentVariableA("COM_SERVER_RECORD", record.c_str());
+    inst.WriteDescription(SampleDescription("[oth]\r\ncount=2\r\n1=" + open +
+                                            "\\planted.dll\r\n1dllocx=1\r\n2=" + closed +
+                                            "\\listed.dll\r\n2dllocx=1\r\n"));
+    Uninstall(inst);
+    SetEnvironmentVariableA("COM_SERVER_RECORD", nullptr);
+    EXPECT_EQ(ReadFileBytes(record), "listed.dll\n");
+    EXPECT_FALSE(FileExists(closed + "\\listed.dll"));
+}
+
+// The folder is resolved once, when the finishing begins: a link above it
+// that leads elsewhere by then makes the finishing work on that other
+// folder only, which the guard refuses here (it holds the temporary
+// folder). Nothing there is swept, and the original is left whole.
+TEST(Redirect, LinkAboveTheFolderSwappedBeforeTheFinishing) {
+    Installation inst("redirect-held", "real\\App");
+    inst.WriteFile("data.txt");
+    inst.WriteFile("sub\\more.txt");
+    inst.WriteDescription(SampleDescription());
+    const std::string decoy = inst.Scratch() / "decoy\\App";
+    MakeFolders(decoy + "\\tmp");
+    MakeFolders(decoy + "\\sub");
+    WriteFileBytes(decoy + "\\bystander.txt", "keep");
+    WriteFileBytes(decoy + "\\sub\\keep.txt", "keep");
+    const std::string link = inst.Scratch() / "link";
+    RunUnix("/bin/ln -sfn " + UnixPathOf(inst.Scratch() / "real") + " " + UnixPathOf(link),
+            [&] { return LeadsTo(link + "\\App", "data.txt"); });
+    const std::string temp = decoy + "\\tmp";
+    SetEnvironmentVariableA("TEMP", temp.c_str());
+    SetEnvironmentVariableA("TMP", temp.c_str());
+    {
+        ProgramRun run(link + "\\App\\Uninstall.exe", inst.Scratch().Path());
+        HWND main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        RunUnix("/bin/ln -sfn " + UnixPathOf(inst.Scratch() / "decoy") + " " + UnixPathOf(link),
+                [&] { return LeadsTo(link + "\\App", "bystander.txt"); });
+        run.Click(UninstallButtonOf(main));
+        const auto box = run.WaitForMessageBox(30000);
+        ASSERT_TRUE(box.has_value());
+        run.AnswerMessageBox(*box);
+        EXPECT_EQ(run.WaitForExit(), 0u);
+        Sleep(2000);  // the batch file's first round
+    }
+    SetEnvironmentVariableA("TEMP", nullptr);
+    SetEnvironmentVariableA("TMP", nullptr);
+    EXPECT_EQ(ReadFileBytes(decoy + "\\bystander.txt"), "keep");
+    EXPECT_EQ(ReadFileBytes(decoy + "\\sub\\keep.txt"), "keep");
+    EXPECT_TRUE(FileExists(inst.Folder() + "data.txt"));
+    EXPECT_TRUE(FileExists(inst.Folder() + "sub\\more.txt"));
+    EXPECT_TRUE(FileExists(inst.Exe()));
+}
+
+}  // namespace

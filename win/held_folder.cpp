@@ -1,0 +1,49 @@
+#include "win/held_folder.h"
+
+#include "win/ascii.h"
+#include "win/folder_rules.h"
+#include "win/paths.h"
+
+namespace win {
+namespace {
+
+// Some systems give no final path longer than MAX_PATH. The full path then
+// stands for it when it names the held folder: the same path on its volume.
+std::optional<std::wstring> LongFolderPath(const std::wstring& full, HANDLE folder) {
+    const std::optional<VolumePath> where = VolumePathOf(folder);
+    if (!where || full.size() < 6 || full.compare(0, 4, L"\\\\?\\") != 0 || full[5] != L':') {
+        return std::nullopt;
+    }
+    if (UpperAscii(std::wstring_view(full).substr(6)) != UpperAscii(where->path)) {
+        return std::nullopt;
+    }
+    return full;
+}
+
+}  // namespace
+
+std::optional<HeldFolder> HeldFolder::Open(const std::wstring& path) {
+    std::optional<std::wstring> full = FullLongPath(path);
+    if (!full) return std::nullopt;
+    while (full->size() > 1 && full->back() == L'\\' && !IsRootFolder(*full)) full->pop_back();
+    UniqueFile folder(
+        CreateFileW(full->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!folder) return std::nullopt;
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(folder.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return std::nullopt;
+    }
+    std::optional<std::wstring> final_path = FinalPathOf(folder.get());
+    if (!final_path && GetLastError() == ERROR_MORE_DATA) {
+        final_path = LongFolderPath(*full, folder.get());
+    }
+    if (!final_path) return std::nullopt;
+    if (final_path->back() == L'\\' && !IsRootFolder(*final_path)) final_path->pop_back();
+    return HeldFolder(std::move(folder), std::move(*final_path));
+}
+
+}  // namespace win

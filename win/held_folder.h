@@ -1,0 +1,34 @@
+// A folder opened once and held: while it is, no one can rename or delete
+// it or put a link in its place, so every step that works on it works on
+// the same folder.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "win/handles.h"
+
+namespace win {
+
+class HeldFolder {
+public:
+    // Opens the folder itself, never a link, without delete sharing;
+    // nothing when it cannot be opened, is a link, or where it lies cannot
+    // be told.
+    static std::optional<HeldFolder> Open(const std::wstring& path);
+
+    HANDLE Handle() const { return handle_.get(); }
+    // Where the system says the folder is ("\\?\C:\..."), no trailing backslash.
+    const std::wstring& Path() const { return path_; }
+
+private:
+    HeldFolder(UniqueFile handle, std::wstring path)
+        : handle_(std::move(handle)), path_(std::move(path)) {}
+
+    UniqueFile handle_;
+    std::wstring path_;
+};
+
+}  // namespace win
