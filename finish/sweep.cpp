@@ -31,34 +31,6 @@ win::UniqueFile OpenEntry(const std::wstring& path, DWORD access, DWORD share) {
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-// Where the swept folder is, told in the two ways the system may answer
-// for its entries.
-struct Root {
-    std::wstring final_path;  // drive included
-    win::VolumePath volume_path;
-};
-
-// An opened entry may be swept when it is no link and the system places it
-// below the swept folder. Entries are opened by their one name in a folder
-// held open, yet some systems open a link's target even when asked for the
-// link: its final path then lies elsewhere. The final path names the
-// drive, so the volume is asked for only where the system gives no final
-// path (past MAX_PATH, on some systems): asked for each entry, it cost
-// more than all the rest of the entry's work.
-bool LiesInside(HANDLE entry, const Root& root) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof tag) ||
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return false;
-    }
-    if (const std::optional<std::wstring> where = win::FinalPathOf(entry)) {
-        return win::IsInside(*where, root.final_path);
-    }
-    const std::optional<win::VolumePath> where = win::VolumePathOf(entry);
-    return where && where->volume_serial == root.volume_path.volume_serial &&
-           win::IsInside(where->path, root.volume_path.path);
-}
-
 bool MarkForDeletion(HANDLE entry) {
     FILE_DISPOSITION_INFO disposition{TRUE};
     return SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
@@ -111,19 +83,21 @@ Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
 
 // Opens a file by its one name in an open folder and deletes it once it is
 // confirmed inside.
-Deletion DeleteFileIn(HANDLE folder, std::wstring_view name, const Root& root, DWORD& error_kept) {
+Deletion DeleteFileIn(HANDLE folder, std::wstring_view name, const win::FolderPlace& root,
+                      DWORD& error_kept) {
     error_kept = 0;
     const win::UniqueFile entry = win::OpenInFolder(folder, name, kFileAccess, kShareAll, false);
     if (!entry) return FailureOf(GetLastError(), false, error_kept);
-    if (!LiesInside(entry.get(), root)) return Deletion::Refused;
+    if (!win::LiesInside(entry.get(), root)) return Deletion::Refused;
     return DeleteOpened(entry.get(), error_kept);
 }
 
 // An entry in use, scheduled for deletion at the next restart by where the
 // system says it lies, once it is confirmed inside.
-win::Scheduling ScheduleEntry(const std::wstring& path, const Root& root, win::PathSafety& safety) {
+win::Scheduling ScheduleEntry(const std::wstring& path, const win::FolderPlace& root,
+                              win::PathSafety& safety) {
     const win::UniqueFile entry = OpenEntry(path, READ_CONTROL, kShareAll);
-    if (!entry || !LiesInside(entry.get(), root)) return win::Scheduling::Failed;
+    if (!entry || !win::LiesInside(entry.get(), root)) return win::Scheduling::Failed;
     return win::DeleteAtRestart(entry.get(), safety);
 }
 
@@ -133,8 +107,8 @@ public:
     Tally(win::Log& log, SweepCounts& counts) : log_(log), counts_(counts) {}
 
     // True when the entry goes at the next restart.
-    bool Deleted(const std::wstring& path, Deletion deletion, DWORD error, const Root& root,
-                 win::PathSafety& safety) {
+    bool Deleted(const std::wstring& path, Deletion deletion, DWORD error,
+                 const win::FolderPlace& root, win::PathSafety& safety) {
         if (deletion == Deletion::Done) {
             ++counts_.removed;
             return false;
@@ -194,7 +168,7 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
     // same path, so their paths are told in the same terms.
     const std::optional<win::VolumePath> volume_path = win::VolumePathOf(folder.Handle());
     if (!volume_path) return counts;
-    const Root root{folder.Path(), *volume_path};
+    const win::FolderPlace root{folder.Path(), *volume_path};
 
     // Depth first, with the open folders kept here rather than on the call
     // stack: a path of 32,767 characters can be thousands of folders deep.
@@ -245,7 +219,7 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
         }
         win::UniqueFile subfolder =
             win::OpenInFolder(parent, name, kFolderAccess, kShareButDelete, true);
-        if (subfolder && LiesInside(subfolder.get(), root)) {
+        if (subfolder && win::LiesInside(subfolder.get(), root)) {
             const HANDLE handle = subfolder.get();
             levels.push_back(
                 {std::move(path), std::move(subfolder), win::FolderListing(handle), false});

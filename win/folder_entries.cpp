@@ -2,6 +2,8 @@
 
 #include <winternl.h>
 
+#include "win/folder_rules.h"
+
 namespace win {
 namespace {
 
@@ -92,6 +94,22 @@ UniqueFile OpenInFolder(HANDLE folder, std::wstring_view name, DWORD access, DWO
         return UniqueFile();
     }
     return UniqueFile(handle);
+}
+
+bool LiesInside(HANDLE entry, const FolderPlace& folder) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof tag) ||
+        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        return false;
+    }
+    // Asked for each entry, the volume cost more than all the rest of the
+    // entry's work under one system.
+    if (const std::optional<std::wstring> where = FinalPathOf(entry)) {
+        return IsInside(*where, folder.final_path);
+    }
+    const std::optional<VolumePath> where = VolumePathOf(entry);
+    return where && where->volume_serial == folder.volume_path.volume_serial &&
+           IsInside(where->path, folder.volume_path.path);
 }
 
 }  // namespace win

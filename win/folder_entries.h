@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "win/handles.h"
+#include "win/paths.h"
 
 namespace win {
 
@@ -42,5 +44,20 @@ private:
 // On failure the thread's last error says why.
 UniqueFile OpenInFolder(HANDLE folder, std::wstring_view name, DWORD access, DWORD share,
                         bool as_folder);
+
+// Where a folder is, told in the two ways the system may answer for its
+// entries.
+struct FolderPlace {
+    std::wstring final_path;  // drive included, no trailing backslash
+    VolumePath volume_path;
+};
+
+// Whether an opened entry is no link and lies below the folder. Entries are
+// opened by their one name in a folder held open, yet some systems open a
+// link's target even when asked for the link (a name swapped for a link
+// after it was listed): its final path then lies elsewhere. The final path
+// names the drive, so the volume is asked for only where the system gives
+// no final path (past MAX_PATH, on some systems).
+bool LiesInside(HANDLE entry, const FolderPlace& folder);
 
 }  // namespace win
