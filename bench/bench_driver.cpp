@@ -3,7 +3,7 @@
 //
 //   census <folder>                      what a generated tree holds
 //   sweep <ours> <rd> <shell> <order>    three identical trees, three ways
-//   sweep_parts <present> <variant> <by_path> <by_find> <id_check> <order>
+//   sweep_parts <earlier> <relative> <by_path> <by_find> <id_check> <order>
 //                                        the sweep's calls timed, and variants
 //   removal <ours.ini> <floor.ini> <ours_first>
 //   startup <runs> <name> <exe> [<name> <exe> ...]
@@ -136,8 +136,8 @@ int SweepPartsCommand(const std::vector<std::string>& folders, int order) {
         std::function<SweepCosts(const std::wstring&)> run;
     };
     const std::vector<Contender> contenders = {
-        {"present", [](const std::wstring& f) { return SweepPresentTimed(f); }},
-        {"variant", [](const std::wstring& f) { return SweepVariantTimed(f, {}); }},
+        {"earlier", [](const std::wstring& f) { return SweepEarlierTimed(f); }},
+        {"relative", [](const std::wstring& f) { return SweepVariantTimed(f, {}); }},
         {"by_path",
          [](const std::wstring& f) {
              return SweepVariantTimed(f, {false, true, false});

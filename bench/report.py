@@ -104,9 +104,9 @@ def kib(n):
 
 def sweep_parts(r):
     """Where the sweep's time goes, per entry, and what each variant saves."""
-    if not r.f.get("sweep_parts.present.total_ms"):
+    if not r.f.get("sweep_parts.earlier.total_ms"):
         return
-    r.check_done("sweep_parts", ["present", "variant", "by_path", "by_find", "id_check"])
+    r.check_done("sweep_parts", ["earlier", "relative", "by_path", "by_find", "id_check"])
 
     def per_entry(who, part):
         entries = r.med(f"sweep_parts.{who}.files") + r.med(f"sweep_parts.{who}.folders")
@@ -116,21 +116,21 @@ def sweep_parts(r):
     parts = [("listing", "listing"), ("open", "open"), ("attribute query", "attributes"),
              ("identity", "identity"), ("final path", "final_path"), ("volume", "volume"),
              ("disposition", "disposition"), ("close", "close")]
-    for who, title in (("present", "the present sweep's calls"),
-                       ("variant", "opened relative to the open parent, listed through its handle, "
-                                   "volume asked once")):
+    for who, title in (("relative", "the sweep's calls: opened relative to the held folder, "
+                                    "listed through its handle, volume asked once"),
+                       ("earlier", "the earlier sweep's: by path, volume asked for each entry")):
         shown = ", ".join(f"{label} {per_entry(who, part)}" for label, part in parts
                           if r.med(f"sweep_parts.{who}.{part}_ms") or part != "identity")
         r.note(f"microseconds per entry, {title}: {shown}; all {per_entry(who, 'total')} "
                f"({r.med(f'sweep_parts.{who}.final_paths'):.0f} final paths)")
-    r.row("  variant vs the present sweep (both timed)", seconds(r.med("sweep_parts.variant.total_ms")),
-          f"present {seconds(r.med('sweep_parts.present.total_ms'))}",
-          r.paired("sweep_parts.variant.total_ms", "sweep_parts.present.total_ms"))
+    r.row("  the sweep's calls vs the earlier sweep's", seconds(r.med("sweep_parts.relative.total_ms")),
+          f"earlier {seconds(r.med('sweep_parts.earlier.total_ms'))}",
+          r.paired("sweep_parts.relative.total_ms", "sweep_parts.earlier.total_ms"))
     for who, label in (("by_path", "    without the relative open"),
                        ("by_find", "    without the listing through the handle"),
                        ("id_check", "    final path only where a link may lead")):
-        r.row(label, seconds(r.med(f"sweep_parts.{who}.total_ms")), "vs variant",
-              r.paired(f"sweep_parts.{who}.total_ms", "sweep_parts.variant.total_ms"))
+        r.row(label, seconds(r.med(f"sweep_parts.{who}.total_ms")), "vs the sweep's calls",
+              r.paired(f"sweep_parts.{who}.total_ms", "sweep_parts.relative.total_ms"))
 
 
 def main():

@@ -72,7 +72,8 @@ bool Delete(HANDLE entry) {
     return deleted;
 }
 
-// ---- the present sweep, its calls timed ----------------------------------------
+// ---- the earlier sweep (by path, the volume asked for each entry), its calls timed
+// ----------------------------------------
 
 struct VolumeName {
     DWORD serial = 0;
@@ -97,7 +98,7 @@ std::optional<VolumeName> VolumeNameOf(HANDLE file, SweepCosts& costs) {
     });
 }
 
-bool PresentLiesInside(HANDLE entry, const VolumeName& root, SweepCosts& costs) {
+bool EarlierLiesInside(HANDLE entry, const VolumeName& root, SweepCosts& costs) {
     FILE_ATTRIBUTE_TAG_INFO tag{};
     if (!Timed(costs.attributes,
                [&] {
@@ -119,15 +120,15 @@ win::UniqueFile OpenByPath(const std::wstring& path, DWORD access, DWORD share, 
     });
 }
 
-void PresentDelete(const std::wstring& path, const VolumeName& root, SweepCosts& costs) {
+void EarlierDelete(const std::wstring& path, const VolumeName& root, SweepCosts& costs) {
     win::UniqueFile entry = OpenByPath(path, DELETE | FILE_WRITE_ATTRIBUTES, kShareAll, costs.open);
-    if (entry && PresentLiesInside(entry.get(), root, costs)) {
+    if (entry && EarlierLiesInside(entry.get(), root, costs)) {
         Timed(costs.disposition, [&] { return Delete(entry.get()); });
     }
     TimedClose(costs.close, entry);
 }
 
-struct PresentLevel {
+struct EarlierLevel {
     std::wstring path;
     win::UniqueFile folder;
     win::UniqueFind listing;
@@ -290,18 +291,18 @@ bool VariantLiesInside(HANDLE entry, const Listed& listed, const std::wstring& r
 
 }  // namespace
 
-SweepCosts SweepPresentTimed(const std::wstring& folder) {
+SweepCosts SweepEarlierTimed(const std::wstring& folder) {
     SweepCosts costs;
     const double start = NowMs();
     const std::optional<std::wstring> full = win::FullLongPath(folder);
     win::UniqueFile top = OpenByPath(*full, FILE_LIST_DIRECTORY, kShareButDelete, costs.open);
     const std::optional<VolumeName> root = VolumeNameOf(top.get(), costs);
     if (!root) return costs;
-    std::vector<PresentLevel> levels;
+    std::vector<EarlierLevel> levels;
     levels.push_back({*full, std::move(top), {}});
     WIN32_FIND_DATAW entry;
     while (!levels.empty()) {
-        PresentLevel& level = levels.back();
+        EarlierLevel& level = levels.back();
         const bool listed = Timed(costs.listing, [&] {
             if (level.listing) return FindNextFileW(level.listing.get(), &entry) != FALSE;
             level.listing.reset(FindFirstFileW(Join(level.path, L"*.*").c_str(), &entry));
@@ -313,7 +314,7 @@ SweepCosts SweepPresentTimed(const std::wstring& folder) {
             levels.pop_back();
             costs.close += NowMs() - closing;
             if (levels.empty()) break;
-            PresentDelete(done, *root, costs);
+            EarlierDelete(done, *root, costs);
             ++costs.folders;
             continue;
         }
@@ -321,13 +322,13 @@ SweepCosts SweepPresentTimed(const std::wstring& folder) {
         if (!TakesName(name) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
         std::wstring path = Join(level.path, name);
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            PresentDelete(path, *root, costs);
+            EarlierDelete(path, *root, costs);
             ++costs.files;
             continue;
         }
         win::UniqueFile subfolder =
             OpenByPath(path, FILE_LIST_DIRECTORY, kShareButDelete, costs.open);
-        if (subfolder && PresentLiesInside(subfolder.get(), *root, costs)) {
+        if (subfolder && EarlierLiesInside(subfolder.get(), *root, costs)) {
             levels.push_back({std::move(path), std::move(subfolder), {}});
         }
     }

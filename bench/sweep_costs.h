@@ -1,6 +1,7 @@
-// Where the folder sweep's time goes: the present sweep's system calls
-// timed one kind at a time, and variants of it that save calls, each run
-// on its own copy of the same tree.
+// Where the folder sweep's time goes: its system calls timed one kind at a
+// time, as the sweep makes them now (relative) and as it made them before
+// (by path, the volume asked for each entry), and variants that leave one
+// saving out; each runs on its own copy of the same tree.
 #pragma once
 
 #include <string>
@@ -14,8 +15,9 @@ struct SweepCosts {
     long files = 0, folders = 0, final_paths = 0;
 };
 
-// The present sweep's calls, in its order, each timed.
-SweepCosts SweepPresentTimed(const std::wstring& folder);
+// The sweep as it was before it opened entries relative to their folder:
+// its calls, in its order, each timed.
+SweepCosts SweepEarlierTimed(const std::wstring& folder);
 
 // Variants: entries opened by their one name relative to the parent
 // folder held open, listed through that handle, and the volume asked once

@@ -158,14 +158,14 @@ run census "$win\\tmpl-tree"
 for ((r = 0; r < sweep_runs; r++)); do
   echo "== folder sweep, run $((r + 1)) of $sweep_runs"
   mkdir -p "$base/sweep"
-  for d in ours rd shell unix present variant by_path by_find id_check; do
+  for d in ours rd shell unix earlier relative by_path by_find id_check; do
     cp -a "$base/tmpl-tree" "$base/sweep/$d"
   done
   start=$(date +%s%N)
   "${pin[@]}" rm -rf "$base/sweep/unix"
   echo "sweep.rm_ms $(ms_since "$start")" >> "$results"
   run sweep "$win\\sweep\\ours" "$win\\sweep\\rd" "$win\\sweep\\shell" "$r"
-  run sweep_parts "$win\\sweep\\present" "$win\\sweep\\variant" "$win\\sweep\\by_path" \
+  run sweep_parts "$win\\sweep\\earlier" "$win\\sweep\\relative" "$win\\sweep\\by_path" \
     "$win\\sweep\\by_find" "$win\\sweep\\id_check" "$r"
   rm -rf "$base/sweep"
 done
