@@ -81,12 +81,13 @@ Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
     return deleted ? Deletion::Done : Deletion::Refused;
 }
 
-// Opens a file by its one name in an open folder and deletes it once it is
-// confirmed inside.
-Deletion DeleteFileIn(HANDLE folder, std::wstring_view name, const win::FolderPlace& root,
-                      DWORD& error_kept) {
+// Opens an entry by its one name in an open folder and deletes it once it
+// is confirmed inside.
+Deletion DeleteIn(HANDLE folder, std::wstring_view name, bool is_folder,
+                  const win::FolderPlace& root, DWORD& error_kept) {
     error_kept = 0;
-    const win::UniqueFile entry = win::OpenInFolder(folder, name, kFileAccess, kShareAll, false);
+    const win::UniqueFile entry =
+        win::OpenInFolder(folder, name, kFileAccess, kShareAll, is_folder);
     if (!entry) return FailureOf(GetLastError(), false, error_kept);
     if (!win::LiesInside(entry.get(), root)) return Deletion::Refused;
     return DeleteOpened(entry.get(), error_kept);
@@ -149,9 +150,11 @@ private:
 // Its path is for the log and for scheduling what stays in use.
 struct Level {
     std::wstring path;
+    std::wstring name;
     win::UniqueFile folder;  // empty for the top
     win::FolderListing listing;
-    bool keeps_scheduled = false;  // something below it goes at the next restart
+    bool held_for_deletion = false;  // else opened again to be deleted
+    bool keeps_scheduled = false;    // something below it goes at the next restart
 };
 
 std::wstring Join(const std::wstring& folder, std::wstring_view name) {
@@ -164,8 +167,7 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
     SweepCounts counts;
     Tally tally(log, counts);
     // The folder itself as the system resolves its held handle: what the
-    // system places below it is inside. Its entries are named from the
-    // same path, so their paths are told in the same terms.
+    // system places below it is inside.
     const std::optional<win::VolumePath> volume_path = win::VolumePathOf(folder.Handle());
     if (!volume_path) return counts;
     const win::FolderPlace root{folder.Path(), *volume_path};
@@ -173,7 +175,7 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
     // Depth first, with the open folders kept here rather than on the call
     // stack: a path of 32,767 characters can be thousands of folders deep.
     std::vector<Level> levels;
-    levels.push_back({folder.Path(), {}, win::FolderListing(folder.Handle()), false});
+    levels.push_back({folder.Path(), {}, {}, win::FolderListing(folder.Handle())});
     DWORD error = 0;
     while (!levels.empty()) {
         Level& level = levels.back();
@@ -187,10 +189,16 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
                 counts.keeps_scheduled = level.keeps_scheduled;
                 break;
             }
-            Deletion deletion = DeleteOpened(level.folder.get(), error);
+            Deletion deletion = level.held_for_deletion ? DeleteOpened(level.folder.get(), error)
+                                                        : Deletion::Refused;
             const std::wstring done = std::move(level.path);
+            const std::wstring done_name = std::move(level.name);
+            const bool held_for_deletion = level.held_for_deletion;
             const bool keeps_scheduled = level.keeps_scheduled;
             levels.pop_back();
+            if (!held_for_deletion) {
+                deletion = DeleteIn(levels.back().listing.Folder(), done_name, true, root, error);
+            }
             // A folder that is not empty stays for what stays in it, which
             // is told already.
             if (deletion != Deletion::Done && keeps_scheduled) deletion = Deletion::InUse;
@@ -213,16 +221,24 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
         }
         const HANDLE parent = level.listing.Folder();
         if (!(entry->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            const Deletion deletion = DeleteFileIn(parent, name, root, error);
+            const Deletion deletion = DeleteIn(parent, name, false, root, error);
             if (tally.Deleted(path, deletion, error, root, safety)) level.keeps_scheduled = true;
             continue;
         }
+        // Held with the right to delete it once it is empty. Without that
+        // right, or while another holds it, its entries may still go: it is
+        // then opened again to be deleted, which tells why it stays.
         win::UniqueFile subfolder =
             win::OpenInFolder(parent, name, kFolderAccess, kShareButDelete, true);
+        const bool held_for_deletion = static_cast<bool>(subfolder);
+        if (!subfolder) {
+            subfolder = win::OpenInFolder(parent, name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                          kShareButDelete, true);
+        }
         if (subfolder && win::LiesInside(subfolder.get(), root)) {
             const HANDLE handle = subfolder.get();
-            levels.push_back(
-                {std::move(path), std::move(subfolder), win::FolderListing(handle), false});
+            levels.push_back({std::move(path), std::wstring(name), std::move(subfolder),
+                              win::FolderListing(handle), held_for_deletion});
         } else {
             tally.Skipped(path);
         }
