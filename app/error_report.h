@@ -5,7 +5,8 @@
 
 namespace app {
 
-// Shows the report in a task-modal box without owner, with a stop icon.
+// Writes the report to the log and, unless the run is silent, shows it in
+// a task-modal box without owner, with a stop icon.
 void ShowErrorReport(const win::FatalError& error);
 
 }  // namespace app

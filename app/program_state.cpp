@@ -10,6 +10,7 @@ std::string AppKey;
 std::string FinalMessage;
 std::string RestartNote;
 bool RestartPending = false;
+bool Silent = false;
 namespace {
 win::NoLog g_no_log;
 }  // namespace

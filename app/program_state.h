@@ -1,4 +1,5 @@
-// Program-wide state, set once at start-up by LoadWindowTexts.
+// Program-wide state, set once at start-up: from the command line by the
+// program entry, from the description by LoadTexts.
 #pragma once
 
 #include <memory>
@@ -30,6 +31,9 @@ extern std::string FinalMessage;  // text of the closing message
 extern std::string RestartNote;
 // Whether a file or folder was scheduled for deletion at the next restart.
 extern bool RestartPending;
+// A run without a window: no message box either, not even the error
+// report; the log and the exit code tell what happened.
+extern bool Silent;
 // Where the run tells what it did: a sink that writes nothing unless the
 // run asked for a log.
 extern win::Log* RunLog;

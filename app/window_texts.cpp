@@ -9,19 +9,19 @@
 namespace app {
 namespace {
 
-// Formats a pattern with AppName; on failure the window is failed and
-// false returned.
-bool FormatWithAppName(MainForm& form, const std::string& pattern, std::string& out) {
+// Formats a pattern with AppName into out; false with the error when the
+// pattern is malformed.
+bool FormatWithAppName(const std::string& pattern, std::string& out, win::FatalError& error) {
     FormatResult r = FormatPattern(pattern, AppName);
     switch (r.status) {
         case FormatResult::Status::Ok:
             out = std::move(r.text);
             return true;
         case FormatResult::Status::Malformed:
-            form.Window->FailHere(win::ErrorKind::FormatError, r.message);
+            error = {win::ErrorKind::FormatError, r.message};
             return false;
         case FormatResult::Status::TooLarge:
-            form.Window->FailHere(win::ErrorKind::OutOfMemory, "Out of memory");
+            error = {win::ErrorKind::OutOfMemory, "Out of memory"};
             return false;
     }
     return false;
@@ -29,14 +29,11 @@ bool FormatWithAppName(MainForm& form, const std::string& pattern, std::string& 
 
 }  // namespace
 
-void LoadWindowTexts(MainForm& form) {
+bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     // The Unicode path: a folder whose name has no exact ANSI form is still
     // found, and so is its description.
     std::optional<std::wstring> module = win::ModulePathW();
     InstallDir = module ? win::FolderOfPath(*module) : std::wstring();
-
-    form.FooterLine->SetWidth(form.Window->Width());
-    form.HeaderLine->SetWidth(form.ContentPanel->Width());
 
     // Without a folder there is no description to read: an empty path
     // reads as a missing file.
@@ -48,25 +45,44 @@ void LoadWindowTexts(MainForm& form) {
     description::IniReader& ini = *UninstallIni;
     AppName = ini.ReadString("appname", "");
     DescriptionFound = ini.ReadInFull();
+    std::wstring line = L"Description ";
+    line += InstallDir;
+    line += L"Uninstall.ini: ";
+    line += DescriptionFound ? L"found" : L"not found, or not read whole";
+    RunLog->Line(line);
     AppKey = AppKeyFromName(AppName);
 
+    texts.title = ini.ReadString("2", "");
+    texts.cancel = ini.ReadString("1", "");
+    texts.uninstall = ini.ReadString("5", "");
+    texts.footer = ini.ReadString("text", "");
+    return FormatWithAppName(ini.ReadString("3", ""), texts.subtitle, error) &&
+           FormatWithAppName(ini.ReadString("4", ""), texts.explanation, error) &&
+           FormatWithAppName(ini.ReadString("6", ""), FinalMessage, error) &&
+           FormatWithAppName(ini.ReadString("7", ""), RestartNote, error);
+}
+
+void LoadWindowTexts(MainForm& form) {
+    form.FooterLine->SetWidth(form.Window->Width());
+    form.HeaderLine->SetWidth(form.ContentPanel->Width());
     form.Label2->SetWidth(300);
     form.Label2->SetHeight(32);
     form.Label3->SetWidth(400);
     form.Label3->SetHeight(48);
 
-    form.Label1->SetText(ini.ReadString("2", ""));
-    std::string text;
-    if (!FormatWithAppName(form, ini.ReadString("3", ""), text)) return;
-    form.Label2->SetText(text);
+    WindowTexts texts;
+    win::FatalError error;
+    if (!LoadTexts(texts, error)) {
+        form.Window->FailHere(error.kind, error.message);
+        return;
+    }
+    form.Label1->SetText(texts.title);
+    form.Label2->SetText(texts.subtitle);
     form.Window->SetText(form.Label2->Text());
-    form.CancelButton->SetText(ini.ReadString("1", ""));
-    form.UninstallButton->SetText(ini.ReadString("5", ""));
-    if (!FormatWithAppName(form, ini.ReadString("4", ""), text)) return;
-    form.Label3->SetText(text);
-    form.Label4->SetText(ini.ReadString("text", ""));
-    if (!FormatWithAppName(form, ini.ReadString("6", ""), FinalMessage)) return;
-    if (!FormatWithAppName(form, ini.ReadString("7", ""), RestartNote)) return;
+    form.CancelButton->SetText(texts.cancel);
+    form.UninstallButton->SetText(texts.uninstall);
+    form.Label3->SetText(texts.explanation);
+    form.Label4->SetText(texts.footer);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "win/path_text.h"
 #include "checker/code_page.h"
 #include "checker/path_rules.h"
+#include "checker/vocabulary.h"
 #include "description/document_reader.h"
 #include "description/ini_document.h"
 #include "removal/recorded_items.h"
@@ -44,9 +45,36 @@ bool IsWholeNumber(std::string_view s) {
 // a UTF-8 or UTF-16 byte-order mark is converted, any other taken as is.
 struct DecodedText {
     std::string text;
-    const char* mark = nullptr;  // the encoding a byte-order mark announced
-    bool lossy = false;
+    const char* mark = nullptr;    // the encoding a byte-order mark announced
+    std::vector<int> lossy_lines;  // lines with characters the code page cannot hold
 };
+
+// The lines, counted as the parser counts them, whose characters do not all
+// have an equivalent in the code page.
+std::vector<int> LossyLines(std::string_view unicode, Unicode encoding, int code_page) {
+    const size_t unit = encoding == Unicode::Utf8 ? 1 : 2;
+    auto at = [&](size_t i) -> unsigned {
+        const unsigned first = static_cast<unsigned char>(unicode[i]);
+        if (unit == 1) return first;
+        const unsigned second = static_cast<unsigned char>(unicode[i + 1]);
+        return encoding == Unicode::Utf16Le ? first | second << 8 : first << 8 | second;
+    };
+    std::vector<int> lines;
+    int number = 0;
+    size_t pos = 0;
+    while (pos < unicode.size()) {
+        ++number;
+        size_t end = pos;
+        while (end < unicode.size() && at(end) != '\r' && at(end) != '\n') end += unit;
+        if (FromUnicode(unicode.substr(pos, end - pos), encoding, code_page).lossy) {
+            lines.push_back(number);
+        }
+        pos = end;
+        if (pos < unicode.size() && at(pos) == '\r') pos += unit;
+        if (pos < unicode.size() && at(pos) == '\n') pos += unit;
+    }
+    return lines;
+}
 
 DecodedText Decode(std::string_view bytes, int code_page) {
     auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
@@ -66,9 +94,12 @@ DecodedText Decode(std::string_view bytes, int code_page) {
         // A last odd byte of UTF-16 text is no character.
         if (mark.encoding != Unicode::Utf8) rest = rest.substr(0, rest.size() & ~size_t{1});
         Conversion converted = FromUnicode(rest, mark.encoding, code_page);
-        return {std::move(converted.text), mark.name, converted.lossy};
+        DecodedText decoded{std::move(converted.text), mark.name, {}};
+        // Only a lossy file is converted again, line by line, to find where.
+        if (converted.lossy) decoded.lossy_lines = LossyLines(rest, mark.encoding, code_page);
+        return decoded;
     }
-    return {std::string(bytes), nullptr, false};
+    return {std::string(bytes), nullptr, {}};
 }
 
 // The lines of the first section line and key line of each name.
@@ -125,6 +156,7 @@ public:
 
     void Run() {
         CheckLines();
+        CheckVocabulary();
         CheckTexts();
         CheckList(kFiles, "count", {"", "dllocx"});
         CheckRegistryList();
@@ -132,6 +164,8 @@ public:
         description::DocumentReader reader(doc_);
         removal::WalkRecordedItems(reader, result_.app_key, *this);
         PlanFinish();
+        // The window never opens: there is no click to plan.
+        if (result_.stops_at_start) result_.plan.clear();
     }
 
     // The actions of the walk: each step is recorded and its entry checked.
@@ -173,6 +207,13 @@ public:
             Add(index_.Key(section, "key"), Severity::Error,
                 "[" + section + "] has an empty key: the value is deleted in the root " + selected +
                     " itself");
+        }
+        const std::string_view written_root = RootAtStartOf(key);
+        if (!written_root.empty()) {
+            Add(index_.Key(section, "key"), Severity::Error,
+                "key " + Quoted(key) + " of [" + section + "] starts with the root name " +
+                    std::string(written_root) + ": it is looked for below " + selected +
+                    " and not found; give the root in root= and the path below it in key=");
         }
         if (root.empty()) {
             Add(index_.Key(section, "root"), Severity::Warning,
@@ -238,7 +279,36 @@ private:
         }
     }
 
-    // The application's name and the window's patterns, formatted as at start.
+    // Sections and keys that the program never reads, with the name likely meant.
+    void CheckVocabulary() {
+        for (const IniLine& line : lines_) {
+            const NameCheck section = CheckSectionName(line.section);
+            if (line.key.empty()) {
+                if (section.known) continue;
+                Add(line.number, Severity::Warning,
+                    "section [" + line.section + "] is not read by the program" +
+                        (section.nearest.empty() ? std::string()
+                                                 : ": did you mean [" + section.nearest + "]?"));
+                continue;
+            }
+            if (!section.known) continue;  // reported once, on its section's line
+            const NameCheck key = CheckKeyName(line.section, line.key);
+            if (key.known) continue;
+            std::string message =
+                "key " + Quoted(line.key) + " of [" + line.section + "] is not read by the program";
+            if (!key.nearest.empty()) {
+                message += ": did you mean " + Quoted(key.nearest);
+                if (!SameAsciiCaseBlind(key.nearest_section, line.section)) {
+                    message += " of [" + key.nearest_section + "]";
+                }
+                message += "?";
+            }
+            Add(line.number, Severity::Warning, std::move(message));
+        }
+    }
+
+    // The application's name and the window's texts in the order the program
+    // reads them at start, the patterns formatted as it formats them.
     void CheckTexts() {
         if (index_.Section(kTexts) == 0) {
             Add(1, Severity::Error,
@@ -252,21 +322,54 @@ private:
             Add(index_.Key(kTexts, "appname"), Severity::Warning,
                 "no application name: AppKey is empty and no uninstall entry is removed");
         }
-        for (const char* key : {"3", "4", "6", "7"}) {
-            const int line = index_.Key(kTexts, key);
-            app::FormatResult formatted =
-                app::FormatPattern(doc_.ReadString(kTexts, key, ""), result_.app_name);
-            if (formatted.status != app::FormatResult::Status::Ok) {
-                const std::string message = formatted.status == app::FormatResult::Status::Malformed
-                                                ? formatted.message
-                                                : "Out of memory";
-                Add(line, Severity::Error,
-                    std::string("pattern ") + key +
-                        " stops the program before its window opens: " + Quoted(message));
-            } else if (std::string_view(key) == "6" && formatted.text.empty()) {
-                Add(line, Severity::Warning, "key 6 is empty: the closing message shows no text");
+        struct Text {
+            const char* key;
+            bool pattern;
+            const char* when_empty;  // what the user then misses; null for optional notes
+            std::string* shown;      // where the dry run shows it, if it does
+        };
+        ShownTexts& shown = result_.texts;
+        std::string left_behind_note;
+        const Text texts[] = {
+            {"2", false, "the window has no title", nullptr},
+            {"3", true, "the window has no subtitle and no caption", &shown.caption},
+            {"1", false, "the cancel button has no caption", nullptr},
+            {"5", false, "the uninstall button has no caption", nullptr},
+            {"4", true, "the window has no explanatory text", nullptr},
+            {"text", false, "the footer shows no text", nullptr},
+            {"6", true, "the closing message shows no text", &shown.closing_message},
+            {"7", true, nullptr, &shown.restart_note},
+            {"9", true, nullptr, &left_behind_note},
+        };
+        for (const Text& text : texts) {
+            const int line = index_.Key(kTexts, text.key);
+            std::string value = doc_.ReadString(kTexts, text.key, "");
+            if (text.pattern) {
+                app::FormatResult formatted = app::FormatPattern(value, result_.app_name);
+                if (formatted.status != app::FormatResult::Status::Ok) {
+                    const std::string message =
+                        formatted.status == app::FormatResult::Status::Malformed ? formatted.message
+                                                                                 : "Out of memory";
+                    Add(line, Severity::Error,
+                        std::string("pattern ") + text.key +
+                            " stops the program before its window opens: " + Quoted(message));
+                    if (!result_.stops_at_start) result_.stops_at_start = {text.key, message};
+                    continue;
+                }
+                value = std::move(formatted.text);
             }
+            if (text.when_empty && value.empty()) {
+                const std::string name = text.key[0] >= '0' && text.key[0] <= '9'
+                                             ? std::string(text.key)
+                                             : Quoted(text.key);
+                Add(line, Severity::Warning,
+                    "key " + name +
+                        (doc_.Find(kTexts, text.key) ? " is empty: " : " is missing: ") +
+                        text.when_empty);
+            }
+            if (text.shown) *text.shown = std::move(value);
         }
+        if (doc_.Find(kTexts, "9")) shown.left_behind_note = std::move(left_behind_note);
     }
 
     // A count as the program reads it; a value that is not a number is an error.
@@ -444,8 +547,8 @@ CheckResult CheckDescription(std::string_view file_bytes, const CheckOptions& op
                                        "(here " +
                                        std::to_string(options.code_page) + ")"});
     }
-    if (decoded.lossy) {
-        result.findings.push_back({1, Severity::Warning,
+    for (int line : decoded.lossy_lines) {
+        result.findings.push_back({line, Severity::Warning,
                                    "some characters have no equivalent in code page " +
                                        std::to_string(options.code_page) +
                                        ": the conversion replaces them"});

@@ -4,6 +4,7 @@
 // formatter, root names and walk over the lists.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,25 @@ struct PlannedStep {
     enum class Kind { File, RegistryValue, Shortcut, UninstallEntry, Sweep, Description, Program };
     Kind kind = Kind::File;
     bool unregister = false;  // a file that is unregistered as a COM server first
-    std::string path;         // file, shortcut, key of the uninstall entry, or folder
-    std::string root;         // registry value: the root key it is deleted below
+    std::string path;         // file, shortcut or folder
+    std::string root;         // registry steps: the root key, its name in full
+    std::string key;          // below the root
+    std::string value;        // a registry value's name; empty for the default value
+};
+
+// The texts the user reads, formatted as the program formats them at start.
+struct ShownTexts {
+    std::string caption;          // the window's, from key 3
+    std::string closing_message;  // key 6
+    std::string restart_note;     // key 7; added when something stays until the restart
+    std::optional<std::string> left_behind_note;  // key 9; the program's own note when missing
+};
+
+// A pattern that fails at start: the program shows its error report and
+// ends before its window opens, removing nothing.
+struct StartFailure {
     std::string key;
-    std::string value;
+    std::string message;  // as the error report gives it
 };
 
 struct CheckOptions {
@@ -38,7 +54,9 @@ struct CheckResult {
     std::vector<Finding> findings;  // by line
     std::string app_name;
     std::string app_key;
-    std::vector<PlannedStep> plan;
+    std::optional<StartFailure> stops_at_start;  // the first failure in the program's order
+    ShownTexts texts;                            // when the program starts
+    std::vector<PlannedStep> plan;               // empty when it stops at start
 
     int Count(Severity severity) const;
 };

@@ -98,6 +98,10 @@ std::string PathProblem(std::string_view path, win::LeadBytePredicate is_lead_by
     if (!drive && !share) {
         return "not a full path: it would be taken from the program's current folder";
     }
+    if (IsSeparator(path.back())) {
+        return "ends in a separator, so it names a folder: only files are deleted, and a "
+               "folder stays";
+    }
     std::string_view name = AsStored(FileNameOf(path, is_lead_byte));
     std::string_view device = DeviceOf(name);
     if (!device.empty()) return "names the device " + std::string(device) + ", not a file";
@@ -108,6 +112,16 @@ std::string PathProblem(std::string_view path, win::LeadBytePredicate is_lead_by
     if (SameAsciiCaseBlind(name, "Uninstall.ini")) {
         return "named like the description: deleted midway, every later read finds nothing "
                "and the rest of the lists stays in place";
+    }
+    return {};
+}
+
+std::string_view RootAtStartOf(std::string_view key) {
+    const std::string_view first = key.substr(0, key.find_first_of("\\/"));
+    for (std::string_view root : {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                  "HKEY_USERS", "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG",
+                                  "HKEY_DYN_DATA", "HKCR", "HKCU", "HKLM", "HKU", "HKCC", "HKPD"}) {
+        if (SameAsciiCaseBlind(first, root)) return first;
     }
     return {};
 }

@@ -10,9 +10,13 @@
 namespace checker {
 
 // What makes a listed path unfit for deletion, or empty when nothing does:
-// empty, not a full path, wildcards, a device, or the program's own
-// executable or description.
+// empty, not a full path, wildcards, a folder, a device, or the program's
+// own executable or description.
 std::string PathProblem(std::string_view path, win::LeadBytePredicate is_lead_byte);
+
+// The root name a registry key path starts with, in full or short form
+// (HKLM\Software\...), or empty when it starts with none.
+std::string_view RootAtStartOf(std::string_view key);
 
 // The lead bytes of the double-byte code pages; null for the others.
 win::LeadBytePredicate LeadByteRule(int code_page);

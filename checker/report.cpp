@@ -16,8 +16,20 @@ std::string Plural(int n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
+// What the user meets when a pattern fails at start.
+std::string StopText(const StartFailure& stop) {
+    return "the program stops before its window opens: pattern " + stop.key + " fails with \"" +
+           stop.message +
+           "\"; it shows \"Application Error\", ends with exit code 1 and removes nothing";
+}
+
 std::string UninstallString(const CheckOptions& options) {
     return "\"" + InstallFolderText(options) + "Uninstall.exe\"";
+}
+
+// What deployment tools run when no one is at the screen.
+std::string QuietUninstallString(const CheckOptions& options) {
+    return UninstallString(options) + " /S";
 }
 
 std::string RegistryPath(const std::string& root, const std::string& key) {
@@ -60,7 +72,28 @@ std::string Json(const std::string& utf8) {
 }  // namespace
 
 std::string UninstallEntryKey(const std::string& app_key) {
-    return "HKLM\\" + std::string(removal::kUninstallKey) + app_key;
+    return "HKEY_LOCAL_MACHINE\\" + std::string(removal::kUninstallKey) + app_key;
+}
+
+const char* KindName(PlannedStep::Kind kind) {
+    using Kind = PlannedStep::Kind;
+    switch (kind) {
+        case Kind::File:
+            return "file";
+        case Kind::RegistryValue:
+            return "registry_value";
+        case Kind::Shortcut:
+            return "shortcut";
+        case Kind::UninstallEntry:
+            return "uninstall_entry";
+        case Kind::Sweep:
+            return "folder_sweep";
+        case Kind::Description:
+            return "description";
+        case Kind::Program:
+            return "program";
+    }
+    return "";
 }
 
 StepText DescribeStep(const PlannedStep& step) {
@@ -115,12 +148,25 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
         out += line(prefix + "the installer creates ", UninstallEntryKey(r.app_key));
         out += line("  DisplayName = ", r.app_name);
         out += line("  UninstallString = ", UninstallString(options.check));
+        out += line("  QuietUninstallString = ", QuietUninstallString(options.check));
         out +=
             "  (on 64-bit Windows in the 32-bit registry view, where a 32-bit installer writes "
             "it)\n";
     }
-    if (options.dry_run) {
-        out += prefix + "dry run, nothing is changed; one click would, in this order:\n";
+    if (options.dry_run && r.stops_at_start) {
+        out += line(prefix + "dry run, nothing is changed: ", StopText(*r.stops_at_start));
+    } else if (options.dry_run) {
+        out += prefix + "dry run, nothing is changed\n";
+        out += line("  window caption: ", r.texts.caption);
+        out += line("  closing message: ", r.texts.closing_message);
+        if (!r.texts.restart_note.empty()) {
+            out += line("    and after a blank line when something stays until the next restart: ",
+                        r.texts.restart_note);
+        }
+        out += line("    and after a blank line when something else stays: ",
+                    r.texts.left_behind_note ? *r.texts.left_behind_note
+                                             : std::string("(no key 9: the program's own note)"));
+        out += prefix + "one click would, in this order:\n";
         int n = 0;
         for (const PlannedStep& step : r.plan) {
             StepText text = DescribeStep(step);
@@ -162,17 +208,45 @@ std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions
         if (r.app_key.empty()) {
             out += "null";
         } else {
-            out += "{\"key\": " + text(UninstallEntryKey(r.app_key)) +
+            out += "{\"root\": \"HKEY_LOCAL_MACHINE\", \"key\": " +
+                   text(removal::kUninstallKey + r.app_key) +
                    ", \"DisplayName\": " + text(r.app_name) +
-                   ", \"UninstallString\": " + text(UninstallString(options.check)) + "}";
+                   ", \"UninstallString\": " + text(UninstallString(options.check)) +
+                   ", \"QuietUninstallString\": " + text(QuietUninstallString(options.check)) + "}";
         }
         if (options.dry_run) {
+            out += ",\n      \"stops_at_start\": ";
+            if (r.stops_at_start) {
+                out += "{\"key\": " + Json(r.stops_at_start->key) +
+                       ", \"message\": " + text(r.stops_at_start->message) + "}";
+                out += ",\n      \"texts\": null";
+            } else {
+                const ShownTexts& shown = r.texts;
+                out += "null,\n      \"texts\": {\"caption\": " + text(shown.caption) +
+                       ", \"closing_message\": " + text(shown.closing_message) +
+                       ", \"restart_note\": " + text(shown.restart_note) +
+                       ", \"left_behind_note\": " +
+                       (shown.left_behind_note ? text(*shown.left_behind_note) : "null") + "}";
+            }
             out += ",\n      \"plan\": [";
             for (size_t k = 0; k < r.plan.size(); ++k) {
-                StepText step = DescribeStep(r.plan[k]);
-                out += std::string(k ? "," : "") + "\n        {\"step\": " + Json(step.step) +
-                       ", \"action\": " + Json(step.action) + ", \"target\": " + text(step.target) +
-                       "}";
+                const PlannedStep& planned = r.plan[k];
+                out += std::string(k ? "," : "") + "\n        {\"kind\": \"" +
+                       KindName(planned.kind) +
+                       "\", \"action\": " + Json(DescribeStep(planned).action);
+                if (planned.root.empty()) {
+                    out += ", \"path\": " + text(planned.path);
+                } else {
+                    out += ", \"root\": " + text(planned.root) + ", \"key\": " + text(planned.key);
+                }
+                if (planned.kind == PlannedStep::Kind::RegistryValue) {
+                    out += ", \"value\": " + text(planned.value);
+                }
+                if (planned.kind == PlannedStep::Kind::File) {
+                    out +=
+                        std::string(", \"unregister\": ") + (planned.unregister ? "true" : "false");
+                }
+                out += "}";
             }
             out += r.plan.empty() ? "]" : "\n      ]";
         }

@@ -20,8 +20,11 @@ struct ReportOptions {
     bool dry_run = false;
 };
 
-// The key path of the uninstall entry below HKEY_LOCAL_MACHINE.
+// The uninstall entry's full key path, its root spelt out.
 std::string UninstallEntryKey(const std::string& app_key);
+
+// The kind of a step as JSON names it.
+const char* KindName(PlannedStep::Kind kind);
 
 // One step of a dry run as its kind, its action and what it acts on.
 struct StepText {

@@ -4,4 +4,5 @@ set(CHECKER_SOURCES
   checker/check.cpp
   checker/path_rules.cpp
   checker/report.cpp
+  checker/vocabulary.cpp
 )

@@ -8,6 +8,8 @@ set(PORTABLE_SOURCES
   win/folder_rules.cpp
   win/change_rule.cpp
   app/app_key.cpp
+  app/command_line.cpp
+  app/exit_code.cpp
   app/error_report_text.cpp
   app/pattern.cpp
   removal/root_names.cpp

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A release: build/dist/uninstaller-<version>.zip with the shipped program
 # (i686), the description checker for Windows (i686) and Linux, the
-# description format reference and its annotated sample.
+# description format reference, its annotated sample and the faulty one,
+# and the NSIS include with its example installer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -32,6 +33,11 @@ contents = [
     ("build/dist/uninstall-check", "checker/linux/uninstall-check", 0o755),
     ("docs/description-format.md", "docs/description-format.md", 0o644),
     ("docs/sample/Uninstall.ini", "docs/sample/Uninstall.ini", 0o644),
+    ("docs/sample/broken.ini", "docs/sample/broken.ini", 0o644),
+    ("installer/Uninstaller.nsh", "installer/Uninstaller.nsh", 0o644),
+    ("installer/example.nsi", "installer/example.nsi", 0o644),
+    ("installer/sample/readme.txt", "installer/sample/readme.txt", 0o644),
+    ("installer/sample/help/manual.txt", "installer/sample/help/manual.txt", 0o644),
 ]
 with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
     for source, name, mode in contents:
@@ -42,5 +48,13 @@ with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
             z.writestr(info, f.read())
 PY
 rm "$root/build/dist/uninstall-check"
+
+# The example installer builds as shipped: from the unpacked archive, around
+# the program beside it.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+python3 -m zipfile -e "$root/build/dist/$name.zip" "$unpacked"
+makensis -V2 -WX "$unpacked/$name/installer/example.nsi"
+echo "installer/example.nsi builds: $(stat -c %s "$unpacked/$name/installer/SampleViewerSetup.exe") bytes"
 echo "build/dist/$name.zip:"
 python3 -m zipfile -l "$root/build/dist/$name.zip"

@@ -36,8 +36,8 @@ public:
 void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outcome outcome,
                 unsigned long error = 0);
 
-// A number in decimal digits; the wide printf family would weigh more
-// than the rest of the log.
+// A number's decimal digits. std::to_wstring would bring in the C
+// library's whole formatted printing, which outweighs the rest of a log.
 std::wstring Decimal(unsigned long value);
 
 // The system's message for an error code, on one line.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/error_report_text.h"
+
 namespace {
 
 const std::string kSample = SOURCE_ROOT "/docs/sample/Uninstall.ini";
@@ -76,9 +78,9 @@ TEST(CheckerCommand, TheSampleIsCleanAndNamesItsUninstallEntry) {
     CommandResult run = Check("'" + kSample + "'");
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, kSample + ": AppKey: Sample_Viewer_1_5\n")) << run.output;
-    EXPECT_TRUE(Contains(run.output,
-                         kSample + ": the installer creates HKLM\\Software\\Microsoft\\Windows\\"
-                                   "CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"))
+    EXPECT_TRUE(Contains(
+        run.output, kSample + ": the installer creates HKEY_LOCAL_MACHINE\\Software\\Microsoft\\"
+                              "Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"))
         << run.output;
     EXPECT_TRUE(Contains(run.output, "  DisplayName = Sample Viewer 1.5\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, kSample + ": 0 errors, 0 warnings\n")) << run.output;
@@ -97,12 +99,13 @@ TEST(CheckerCommand, ABrokenDescriptionGivesOneLinePerFindingAndExitCode1) {
         at + "8: warning: entry 3 of [oth] is above its count (2): it is never removed\n",
         at + "9: error: [reg1] has an empty key",
         at + "10: warning: root \"HKLM\" of [reg1] is none of the seven root names",
-        at + "1: warning: key 6 is empty",
+        at + "1: warning: key 6 is missing: the closing message shows no text\n",
+        at + "1: warning: key 1 is missing: the cancel button has no caption\n",
     };
     for (const std::string& line : lines) {
         EXPECT_TRUE(Contains(run.output, line)) << line << "\nin:\n" << run.output;
     }
-    EXPECT_TRUE(Contains(run.output, broken.Path() + ": 3 errors, 4 warnings\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, broken.Path() + ": 3 errors, 9 warnings\n")) << run.output;
 }
 
 TEST(CheckerCommand, WarningsAloneExitWith0) {
@@ -161,7 +164,17 @@ TEST(CheckerCommand, DryRunListsOneClickInOrder) {
         "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"
         "  6. folder: empty, sparing Uninstall.exe and Uninstall.ini";
     EXPECT_TRUE(Contains(run.output, plan)) << run.output;
+    EXPECT_TRUE(
+        Contains(run.output,
+                 "  window caption: Uninstall Sample Viewer 1.5\n"
+                 "  closing message: Sample Viewer 1.5 has been removed from this computer.\n"
+                 "    and after a blank line when something stays until the next restart: "
+                 "Some files are in use. They are removed when the computer restarts.\n"))
+        << run.output;
     EXPECT_TRUE(Contains(run.output, "  UninstallString = \"" + folder + "Uninstall.exe\"\n"))
+        << run.output;
+    EXPECT_TRUE(
+        Contains(run.output, "  QuietUninstallString = \"" + folder + "Uninstall.exe\" /S\n"))
         << run.output;
 }
 
@@ -174,17 +187,67 @@ TEST(CheckerCommand, JsonCarriesTheSameFindingsInUtf8) {
         "import json, sys\n"
         "d = json.load(sys.stdin)\n"
         "for f in d['files']:\n"
+        "    e = f.get('uninstall_entry') or {}\n"
         "    print(f.get('read_error') or (f['errors'], f['warnings'],\n"
-        "          [x['line'] for x in f['findings']], f['app_name'], len(f['plan'])))\n";
+        "          [x['line'] for x in f['findings']], f['app_name'], len(f['plan']),\n"
+        "          e['QuietUninstallString'] == e['UninstallString'] + ' /S'))\n";
     CommandResult run =
         RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json --dry-run --codepage 1251 '" +
                    broken.Path() + "' '" + cyrillic.Path() +
                    "' /nonexistent.ini | PYTHONIOENCODING=utf-8 python3 -c \"" + summary + "\"");
     EXPECT_EQ(run.output,
-              "(3, 4, [1, 3, 6, 7, 8, 9, 10], 'Broken 1.0', 6)\n"
-              "(0, 1, [2], '\xd0\xa3\xd0\xb4\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5 "
-              "\"1\"', 4)\n"
+              "(3, 9, [1, 1, 1, 1, 1, 1, 3, 6, 7, 8, 9, 10], 'Broken 1.0', 0, True)\n"
+              "(0, 7, [1, 1, 1, 1, 1, 1, 2], "
+              "'\xd0\xa3\xd0\xb4\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5 \"1\"', 4, True)\n"
               "No such file or directory\n");
+}
+
+TEST(CheckerCommand, ADryRunOfADescriptionThatStopsAtStartPlansNothing) {
+    Fixture broken("broken.ini", kBroken);
+    CommandResult run = Check("--dry-run '" + broken.Path() + "'");
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output,
+                         broken.Path() +
+                             ": dry run, nothing is changed: the program stops before its window "
+                             "opens: pattern 3 fails with \"No argument for format '%s'\"; it "
+                             "shows \"Application Error\", ends with exit code 1 and removes "
+                             "nothing\n"))
+        << run.output;
+    EXPECT_FALSE(Contains(run.output, "one click would")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "  1. ")) << run.output;
+}
+
+// Each step of the plan has a kind, and registry steps give their root, key
+// and value apart; the texts and a stop at start are fields of their own.
+TEST(CheckerCommand, JsonGivesEachStepAKindAndRegistryTargetsAsFields) {
+    Fixture broken("broken.ini", kBroken);
+    const char* summary =
+        "import json, sys\n"
+        "d = json.load(sys.stdin)\n"
+        "for f in d['files']:\n"
+        "    print(f['stops_at_start'], f['texts'] and f['texts']['caption'],\n"
+        "          f['texts'] and f['texts']['left_behind_note'], f['uninstall_entry'] and\n"
+        "          (f['uninstall_entry']['root'], "
+        "f['uninstall_entry']['key'].split(chr(92))[-1]))\n"
+        "    for s in f['plan']:\n"
+        "        print(' ', s['kind'], s.get('path', ''), s.get('root', ''), s.get('key', ''),\n"
+        "              s.get('value', ''), s.get('unregister', ''))\n";
+    CommandResult run = RunCommand(std::string("'") + UNINSTALL_CHECK +
+                                   "' --json --dry-run --install-dir 'C:\\Apps' '" + kSample +
+                                   "' '" + broken.Path() + "' | python3 -c \"" + summary + "\"");
+    EXPECT_EQ(run.output,
+              "None Uninstall Sample Viewer 1.5 None ('HKEY_LOCAL_MACHINE', 'Sample_Viewer_1_5')\n"
+              "  file C:\\Program Files\\Sample Viewer\\viewer.exe    False\n"
+              "  file C:\\Program Files\\Sample Viewer\\preview.ocx    True\n"
+              "  registry_value  HKEY_CURRENT_USER Software\\Sample\\Viewer LastFile \n"
+              "  shortcut C:\\Users\\Public\\Desktop\\Sample Viewer.lnk    \n"
+              "  uninstall_entry  HKEY_LOCAL_MACHINE "
+              "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5  \n"
+              "  folder_sweep C:\\Apps\\    \n"
+              "  description C:\\Apps\\Uninstall.ini    \n"
+              "  program C:\\Apps\\Uninstall.exe    \n"
+              "{'key': '3', 'message': \"No argument for format '%s'\"} None None "
+              "('HKEY_LOCAL_MACHINE', 'Broken_1_0')\n");
 }
 
 TEST(CheckerCommand, TextOnATerminalIsUtf8WhateverTheCodePage) {
@@ -206,22 +269,51 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The format reference shows the sample and the checker's output on it as
-// they are.
+// The sample a document shows in its first ini block.
+std::string ShownSample(const std::string& document) {
+    const size_t block = document.find("```ini\n");
+    if (block == std::string::npos) return {};
+    const size_t start = block + 7;
+    return document.substr(start, document.find("```\n", start) - start);
+}
+
+// The README and the format reference show the one sample as it is, and the
+// reference shows the checker's whole output on it and on the faulty sample.
 TEST(CheckerCommand, TheReferenceShowsTheSampleAndItsOutputAsTheyAre) {
     const std::string reference = ReadText(SOURCE_ROOT "/docs/description-format.md");
     ASSERT_FALSE(reference.empty());
-    const size_t block = reference.find("```ini\n");
-    ASSERT_NE(block, std::string::npos);
-    const size_t start = block + 7;
-    EXPECT_EQ(reference.substr(start, reference.find("```\n", start) - start), ReadText(kSample));
+    EXPECT_EQ(ShownSample(reference), ReadText(kSample));
+    EXPECT_EQ(ShownSample(ReadText(SOURCE_ROOT "/README.md")), ReadText(kSample));
+
+    // The error report as the shipped 32-bit program words it: eight digits.
+    std::string report = app::ErrorReportText("FormatError", "Uninstall.exe",
+                                              reinterpret_cast<const void*>(0x401A2B),
+                                              "No argument for format '%s'");
+    report.erase(report.find(" at ") + 4, sizeof(void*) * 2 - 8);
+    for (size_t pos = 0, end; (end = report.find("\r\n", pos)) != std::string::npos;
+         pos = end + 2) {
+        EXPECT_TRUE(Contains(reference, "\n        " + report.substr(pos, end - pos) + "\n"))
+            << report.substr(pos, end - pos);
+    }
 
     const std::string in_root =
         std::string("cd '") + SOURCE_ROOT + "' && '" + UNINSTALL_CHECK + "' ";
-    for (const char* options :
-         {"", "--dry-run --install-dir 'C:\\Program Files\\Sample Viewer' "}) {
-        CommandResult run = RunCommand(in_root + options + "docs/sample/Uninstall.ini");
-        ASSERT_EQ(run.exit_code, 0) << run.output;
+    struct Run {
+        const char* arguments;
+        int exit_code;
+    };
+    const Run runs[] = {
+        {"docs/sample/Uninstall.ini", 0},
+        {"--dry-run --install-dir 'C:\\Program Files\\Sample Viewer' docs/sample/Uninstall.ini", 0},
+        {"docs/sample/broken.ini", 1},
+        {"--dry-run docs/sample/broken.ini", 1},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.arguments);
+        EXPECT_TRUE(Contains(
+            reference, std::string("\n    $ build/native/uninstall-check ") + r.arguments + "\n"));
+        CommandResult run = RunCommand(in_root + r.arguments);
+        ASSERT_EQ(run.exit_code, r.exit_code) << run.output;
         size_t pos = 0;
         while (pos < run.output.size()) {
             size_t end = run.output.find('\n', pos);

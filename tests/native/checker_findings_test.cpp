@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,21 +37,40 @@ struct FindingsCase {
     int code_page = 1252;
 };
 
-// Five lines: the application's name and the three patterns.
+// Nine lines: the application's name and every text the window shows.
 const std::string kHead =
     "[uninstall12]\r\n"
     "appname=Sample Viewer 1.5\r\n"
+    "1=Cancel\r\n"
+    "2=Removal\r\n"
     "3=Uninstall %s\r\n"
     "4=Press Uninstall to remove %s.\r\n"
-    "6=%s has been removed.\r\n";
+    "5=&Uninstall\r\n"
+    "6=%s has been removed.\r\n"
+    "text=Uninstall wizard\r\n";
 
-std::string Utf16Le(const std::string& ascii) {
-    std::string out = "\xFF\xFE";
+// Four lines: the texts that no pattern gives, to follow a case's own lines.
+const std::string kPlainTexts =
+    "1=Cancel\r\n"
+    "2=Removal\r\n"
+    "5=&Uninstall\r\n"
+    "text=Uninstall wizard\r\n";
+
+// Six lines: the same with the two patterns of the window.
+const std::string kWindowTexts = "3=Uninstall %s\r\n4=Remove %s\r\n" + kPlainTexts;
+
+// ASCII text as UTF-16 (little-endian), without a byte-order mark.
+std::string Utf16LeUnits(const std::string& ascii) {
+    std::string out;
     for (char c : ascii) {
         out += c;
         out += '\0';
     }
     return out;
+}
+
+std::string Utf16Le(const std::string& ascii) {
+    return "\xFF\xFE" + Utf16LeUnits(ascii);
 }
 
 const FindingsCase kCases[] = {
@@ -63,111 +83,165 @@ const FindingsCase kCases[] = {
      {}},
     {"no texts section", "[oth]\r\ncount=0\r\n", {{1, E, "no [uninstall12] section"}}},
     {"malformed patterns",
-     "[uninstall12]\r\nappname=abc\r\n3=%s and %s\r\n4=%d%%\r\n6=%*s\r\n",
+     "[uninstall12]\r\nappname=abc\r\n3=%s and %s\r\n4=%d%%\r\n6=%*s\r\n" + kPlainTexts,
      {{3, E, "\"No argument for format '%s'\""},
       {4, E, "\"Format '%d' invalid or incompatible with argument\""},
       {5, E, "\"No argument for format '%*s'\""}}},
     {"malformed restart note",
-     "[uninstall12]\r\nappname=abc\r\n6=done\r\n7=%s and %s\r\n",
+     "[uninstall12]\r\nappname=abc\r\n6=done\r\n7=%s and %s\r\n" + kWindowTexts,
      {{4, E, "\"No argument for format '%s'\""}}},
     {"pattern too wide",
-     "[uninstall12]\r\nappname=abc\r\n3=%999999999s\r\n4=\r\n6=done\r\n",
-     {{3, E, "\"Out of memory\""}}},
+     "[uninstall12]\r\nappname=abc\r\n3=%999999999s\r\n4=\r\n6=done\r\n" + kPlainTexts,
+     {{3, E, "\"Out of memory\""}, {4, W, "key 4 is empty: the window has no explanatory text"}}},
     {"pattern of a missing key does not fail",
-     "[uninstall12]\r\nappname=abc\r\n6=%0:s %0:s\r\n",
+     "[uninstall12]\r\nappname=abc\r\n6=%0:s %0:s\r\n" + kWindowTexts,
      {}},
     {"empty closing message",
-     "[uninstall12]\r\nappname=abc\r\n3=%s\r\n6=%.0s\r\n",
+     "[uninstall12]\r\nappname=abc\r\n3=%s\r\n6=%.0s\r\n4=%s\r\n" + kPlainTexts,
      {{4, W, "key 6 is empty"}}},
-    {"missing closing message", "[uninstall12]\r\nappname=abc\r\n", {{1, W, "key 6 is empty"}}},
+    {"missing closing message",
+     "[uninstall12]\r\nappname=abc\r\n3=%s\r\n4=%s\r\n" + kPlainTexts,
+     {{1, W, "key 6 is missing: the closing message shows no text"}}},
     {"no application name",
-     "[uninstall12]\r\n6=Done.\r\nappname=\r\n",
+     "[uninstall12]\r\n6=Done.\r\nappname=\r\n" + kWindowTexts,
      {{3, W, "no application name"}}},
     {"registry entry with an empty key",
      kHead + "regcount=1\r\n[reg1]\r\nroot=HKEY_LOCAL_MACHINE\r\nkey=\r\nvalue=Setting\r\n",
-     {{9, E, "root HKEY_LOCAL_MACHINE itself"}}},
+     {{13, E, "root HKEY_LOCAL_MACHINE itself"}}},
     {"registry entry without a key line",
      kHead + "regcount=1\r\n[reg1]\r\nroot=HKEY_LOCAL_MACHINE\r\nvalue=Setting\r\n",
-     {{7, E, "empty key"}}},
+     {{11, E, "empty key"}}},
     {"listed paths that name no deletable file",
      kHead +
          "[oth]\r\ncount=6\r\n1=viewer.exe\r\n2=\r\n3=C:\\Apps\\*.dll\r\n4=C:\\Apps\\aux.log\r\n"
          "5=C:\\Apps\\uninstall.EXE\r\n6=C:\\Apps\\Uninstall.ini\r\n"
          "[lnk]\r\ncount=1\r\n1=Desktop\\Sample.lnk\r\n",
-     {{8, E, "not a full path"},
-      {9, E, "empty path"},
-      {10, E, "wildcards"},
-      {11, E, "device aux"},
-      {12, E, "like the program"},
-      {13, E, "like the description"},
-      {16, E, "entry 1 of [lnk] \"Desktop\\Sample.lnk\": not a full path"}}},
+     {{12, E, "not a full path"},
+      {13, E, "empty path"},
+      {14, E, "wildcards"},
+      {15, E, "device aux"},
+      {16, E, "like the program"},
+      {17, E, "like the description"},
+      {20, E, "entry 1 of [lnk] \"Desktop\\Sample.lnk\": not a full path"}}},
     {"flag without a path",
      kHead + "[oth]\r\ncount=1\r\n1dllocx=1\r\n",
-     {{6, E, "entry 1 of [oth]: empty path"}, {8, W, "no .dll, .ocx or .ax"}}},
+     {{10, E, "entry 1 of [oth]: empty path"}, {12, W, "no .dll, .ocx or .ax"}}},
     {"counts that are not numbers",
      kHead + "regcount=\r\n[oth]\r\ncount=2 files\r\n1=C:\\a\r\n2=C:\\b\r\n[lnk]\r\n"
              "count=many\r\n",
-     {{6, E, "\"regcount\" of [uninstall12] is not a number (\"\"): the program reads it as 0"},
-      {8, E, "(\"2 files\"): the program reads it as 2"},
-      {12, E, "(\"many\"): the program reads it as 0"}}},
+     {{10, E, "\"regcount\" of [uninstall12] is not a number (\"\"): the program reads it as 0"},
+      {12, E, "(\"2 files\"): the program reads it as 2"},
+      {16, E, "(\"many\"): the program reads it as 0"}}},
     {"signed counts are numbers", kHead + "regcount=-1\r\n[lnk]\r\ncount=+0\r\n", {}},
     {"entries above the count",
      kHead + "regcount=1\r\n[oth]\r\ncount=1\r\n1=C:\\a.txt\r\n2=C:\\b.txt\r\n3dllocx=1\r\n"
              "[reg1]\r\nkey=K\r\nvalue=V\r\nroot=HKEY_USERS\r\n[reg2]\r\nkey=K\r\n"
              "[lnk]\r\n1=C:\\s.lnk\r\n",
-     {{10, W, "entry 2 of [oth] is above its count (1)"},
-      {11, W, "entry 3 of [oth] is above its count (1)"},
-      {16, W, "[reg2] is above regcount (1)"},
-      {19, W, "entry 1 of [lnk] is never removed: [lnk] has no count"}}},
+     {{14, W, "entry 2 of [oth] is above its count (1)"},
+      {15, W, "entry 3 of [oth] is above its count (1)"},
+      {20, W, "[reg2] is above regcount (1)"},
+      {23, W, "entry 1 of [lnk] is never removed: [lnk] has no count"}}},
     {"gaps below the count",
      kHead + "regcount=2\r\n[oth]\r\ncount=4\r\n1=C:\\a.txt\r\n4=C:\\d.txt\r\n"
              "[reg1]\r\nroot=HKEY_USERS\r\nkey=K\r\nvalue=V\r\n"
              "[lnk]\r\ncount=3\r\n1=C:\\a.lnk\r\n2=C:\\b.lnk\r\n",
-     {{6, W, "[reg2] is missing below regcount (2)"},
-      {8, W, "entries 2 to 3 of [oth] are missing below its count (4)"},
-      {16, W, "entry 3 of [lnk] is missing below its count (3)"}}},
+     {{10, W, "[reg2] is missing below regcount (2)"},
+      {12, W, "entries 2 to 3 of [oth] are missing below its count (4)"},
+      {20, W, "entry 3 of [lnk] is missing below its count (3)"}}},
     {"a count far above the entries",
      kHead + "[lnk]\r\ncount=2147483647\r\n1=C:\\a.lnk\r\n",
-     {{7, W, "entries 2 to 2147483647 of [lnk] are missing"}}},
+     {{11, W, "entries 2 to 2147483647 of [lnk] are missing"}}},
     {"root names and value names",
      kHead + "regcount=3\r\n"
              "[reg1]\r\nroot=HKLM\r\nkey=Software\\Sample\r\nvalue=\r\n"
              "[reg2]\r\nkey=Software\\Sample\r\nvalue=V\r\n"
              "[reg3]\r\nroot=\r\nkey=\r\nvalue=\r\n",
-     {{8, W, "root \"HKLM\" of [reg1] is none of the seven root names: HKEY_CURRENT_USER"},
-      {10, W, "[reg1] has an empty value name: the key's default value is deleted"},
-      {11, W, "[reg2] names no root: HKEY_CURRENT_USER is used"},
-      {14, W, "[reg3] names no root, key or value: the program skips it"}}},
+     {{12, W, "root \"HKLM\" of [reg1] is none of the seven root names: HKEY_CURRENT_USER"},
+      {14, W, "[reg1] has an empty value name: the key's default value is deleted"},
+      {15, W, "[reg2] names no root: HKEY_CURRENT_USER is used"},
+      {18, W, "[reg3] names no root, key or value: the program skips it"}}},
     {"a value longer than a read gives",
-     kHead + "text=" + std::string(2047, 'a') + "\r\n2=\"" + std::string(2048, 'b') + "\"\r\n",
-     {{7, W, "is 2048 bytes long: the program reads only its first 2047"}}},
+     kHead + "7=" + std::string(2047, 'a') + "\r\n9=\"" + std::string(2048, 'b') + "\"\r\n",
+     {{11, W, "is 2048 bytes long: the program reads only its first 2047"}}},
     {"repeated keys and sections",
      kHead + "[oth]\r\ncount=1\r\nCOUNT=2\r\n1=C:\\a.txt\r\n[OTH]\r\n1=C:\\b.txt\r\n",
-     {{8, W, "key \"COUNT\" of [oth] repeats line 7: the first one is read"},
-      {10, W, "section [OTH] repeats line 6"},
-      {11, W, "key \"1\" of [OTH] repeats line 9"}}},
+     {{12, W, "key \"COUNT\" of [oth] repeats line 11: the first one is read"},
+      {14, W, "section [OTH] repeats line 10"},
+      {15, W, "key \"1\" of [OTH] repeats line 13"}}},
     {"flags on files that are no COM servers",
      kHead + "[oth]\r\ncount=3\r\n1=C:\\a.exe\r\n1dllocx=1\r\n2=C:\\b.dll\r\n2dllocx=true\r\n"
              "3=C:\\c.ax\r\n3DLLOCX=2 yes\r\n",
-     {{9, W, "entry 1 of [oth] is flagged as a COM server but is no .dll, .ocx or .ax"},
-      {11, W, "\"2dllocx\" is not a number (\"true\"): the program reads it as no"},
-      {13, W, "\"3dllocx\" is not a number (\"2 yes\"): the program reads it as yes"}}},
+     {{13, W, "entry 1 of [oth] is flagged as a COM server but is no .dll, .ocx or .ax"},
+      {15, W, "\"2dllocx\" is not a number (\"true\"): the program reads it as no"},
+      {17, W, "\"3dllocx\" is not a number (\"2 yes\"): the program reads it as yes"}}},
     {"bytes outside ASCII",
-     "[uninstall12]\r\nappname=Caf\xe9 1.0\r\n6=\xd0\xd4\r\n",
+     "[uninstall12]\r\nappname=Caf\xe9 1.0\r\n6=\xd0\xd4\r\n" + kWindowTexts,
      {{2, W, "code page 1252"}, {3, W, "code page 1252"}}},
     {"bytes outside ASCII in another code page",
-     "[uninstall12]\r\nappname=\xd3\xe4\xe0\xeb\xe5\xed\xe8\xe5\r\n6=ok\r\n",
+     "[uninstall12]\r\nappname=\xd3\xe4\xe0\xeb\xe5\xed\xe8\xe5\r\n6=ok\r\n" + kWindowTexts,
      {{2, W, "read here in code page 1251"}},
      1251},
     {"UTF-8 byte-order mark",
-     "\xEF\xBB\xBF[uninstall12]\r\nappname=Caf\xC3\xA9\r\n6=ok\r\n",
+     "\xEF\xBB\xBF[uninstall12]\r\nappname=Caf\xC3\xA9\r\n6=ok\r\n" + kWindowTexts,
      {{1, W, "byte-order mark: the file is UTF-8"}, {2, W, "outside ASCII"}}},
     {"characters the code page cannot hold",
-     "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\x96\r\n6=ok\r\n",
-     {{1, W, "byte-order mark"}, {1, W, "no equivalent in code page 1252"}}},
+     "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\x96\r\n6=ok\r\n" + kWindowTexts,
+     {{1, W, "byte-order mark"}, {2, W, "no equivalent in code page 1252"}}},
+    {"characters the code page cannot hold, on the line where they stand",
+     Utf16Le("[uninstall12]\nappname=abc\r6=ok\r\n7=") + std::string("\x16\x04", 2) +
+         Utf16LeUnits("\r\n3=%s\r\n4=%s\r\n" + kPlainTexts),
+     {{1, W, "UTF-16 (little-endian)"}, {4, W, "no equivalent in code page 1252"}}},
     {"UTF-16 byte-order mark keeps the lines",
      Utf16Le(kHead + "[lnk]\r\ncount=1\r\n1=relative.lnk\r\n"),
-     {{1, W, "UTF-16 (little-endian)"}, {8, E, "not a full path"}}},
+     {{1, W, "UTF-16 (little-endian)"}, {12, E, "not a full path"}}},
+    {"keys and sections the program never reads",
+     kHead + "regcont=1\r\nappnme=Sample\r\n"
+             "[oth]\r\ncount=1\r\n1=C:\\a.dll\r\n3dlocx=1\r\n"
+             "[lnks]\r\ncount=1\r\n"
+             "[reg]\r\nroot=HKEY_CURRENT_USER\r\n"
+             "[reg01]\r\n"
+             "[emptykey]\r\ncount=1\r\n1=Software\\X\r\n1root=HKEY_CURRENT_USER\r\n1rot=x\r\n"
+             "[Emptydir]\r\nCount=0\r\n"
+             "[lnk]\r\nregcount=1\r\n; see 1=x\r\n",
+     {{10, W,
+       "key \"regcont\" of [uninstall12] is not read by the program: did you mean "
+       "\"regcount\"?"},
+      {11, W,
+       "key \"appnme\" of [uninstall12] is not read by the program: did you mean "
+       "\"appname\"?"},
+      {15, W, "key \"3dlocx\" of [oth] is not read by the program: did you mean \"3dllocx\"?"},
+      {16, W, "section [lnks] is not read by the program: did you mean [lnk]?"},
+      {18, W, "section [reg] is not read by the program: did you mean [reg1]?"},
+      {20, W, "section [reg01] is not read by the program: did you mean [reg1]?"},
+      {25, W, "key \"1rot\" of [emptykey] is not read by the program: did you mean \"1root\"?"},
+      {29, W,
+       "key \"regcount\" of [lnk] is not read by the program: did you mean \"regcount\" "
+       "of [uninstall12]?"},
+      {30, W, "key \"; see 1\" of [lnk] is not read by the program"}}},
+    {"listed paths that name a folder",
+     kHead + "[oth]\r\ncount=1\r\n1=C:\\Apps\\Sample\\\r\n[lnk]\r\ncount=1\r\n1=C:\\Links/\r\n",
+     {{12, E, "entry 1 of [oth] \"C:\\Apps\\Sample\\\": ends in a separator, so it names a folder"},
+      {15, E, "entry 1 of [lnk] \"C:\\Links/\": ends in a separator"}}},
+    {"registry keys that repeat their root",
+     kHead + "regcount=4\r\n"
+             "[reg1]\r\nroot=HKEY_LOCAL_MACHINE\r\nkey=HKEY_LOCAL_MACHINE\\Software\\Sample\r\n"
+             "value=V\r\n"
+             "[reg2]\r\nroot=HKEY_CURRENT_USER\r\nkey=hkcu\\Software\r\nvalue=V\r\n"
+             "[reg3]\r\nroot=HKEY_USERS\r\nkey=HKLM\r\nvalue=V\r\n"
+             "[reg4]\r\nroot=HKEY_USERS\r\nkey=HKLMX\\Software\r\nvalue=V\r\n",
+     {{13, E,
+       "key \"HKEY_LOCAL_MACHINE\\Software\\Sample\" of [reg1] starts with the root name "
+       "HKEY_LOCAL_MACHINE: it is looked for below HKEY_LOCAL_MACHINE and not found"},
+      {17, E, "starts with the root name hkcu: it is looked for below HKEY_CURRENT_USER"},
+      {21, E, "starts with the root name HKLM: it is looked for below HKEY_USERS"}}},
+    {"texts that leave the window blank",
+     "[uninstall12]\r\nappname=abc\r\n1=\r\n3=%.0s\r\n6=Done\r\n",
+     {{1, W, "key 2 is missing: the window has no title"},
+      {1, W, "key 5 is missing: the uninstall button has no caption"},
+      {1, W, "key 4 is missing: the window has no explanatory text"},
+      {1, W, "key \"text\" is missing: the footer shows no text"},
+      {3, W, "key 1 is empty: the cancel button has no caption"},
+      {4, W, "key 3 is empty: the window has no subtitle and no caption"}}},
     {"larger than the program reads",
      std::string(description::kMaxDescriptionBytes + 1, ';'),
      {{1, E, "the program reads it as empty"}, {1, E, "no [uninstall12] section"}}},
@@ -188,7 +262,11 @@ TEST(CheckerFindings, EachFaultIsFoundOnItsLineAndNothingElse) {
         CheckOptions options;
         options.code_page = c.code_page;
         const checker::CheckResult result = CheckDescription(c.description, options);
-        ASSERT_EQ(result.findings.size(), c.findings.size()) << Show(result.findings);
+        if (result.findings.size() != c.findings.size()) {
+            ADD_FAILURE() << c.findings.size()
+                          << " findings expected, got:" << Show(result.findings);
+            continue;
+        }
         for (size_t i = 0; i < c.findings.size(); ++i) {
             const Finding& got = result.findings[i];
             const Expected& want = c.findings[i];
@@ -249,6 +327,50 @@ TEST(CheckerPlan, ListsOneClickInTheProgramsOrder) {
         "program: delete after it has exited: C:\\Apps\\Sample\\Uninstall.exe",
     };
     EXPECT_EQ(steps, expected);
+}
+
+// A pattern that fails at start ends the program before its window opens:
+// the first one in the program's order is the one the user meets, and no
+// click follows.
+TEST(CheckerPlan, NothingIsPlannedWhenAPatternStopsTheProgram) {
+    const checker::CheckResult result = CheckDescription(
+        "[uninstall12]\r\nappname=abc\r\n6=%s and %s\r\n4=%d\r\n3=Uninstall %s\r\n"
+        "[oth]\r\ncount=1\r\n1=C:\\Apps\\a.txt\r\n",
+        CheckOptions());
+    ASSERT_TRUE(result.stops_at_start.has_value());
+    EXPECT_EQ(result.stops_at_start->key, "4");
+    EXPECT_EQ(result.stops_at_start->message, "Format '%d' invalid or incompatible with argument");
+    EXPECT_TRUE(result.plan.empty());
+    EXPECT_EQ(result.Count(Severity::Error), 2);
+}
+
+// The caption and the closing message with its notes, as the program
+// formats them at start.
+TEST(CheckerPlan, ShowsTheTextsAsTheProgramFormatsThem) {
+    struct Case {
+        std::string notes;
+        std::string restart_note;
+        std::optional<std::string> left_behind_note;
+    };
+    const Case cases[] = {
+        {"", "", std::nullopt},
+        {"7=Restart to finish removing %0:s.\r\n", "Restart to finish removing abc.", std::nullopt},
+        {"9='%-5s stays in part. '\r\n7=\r\n", "", std::string("abc   stays in part. ")},
+        {"9=\r\n", "", std::string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notes);
+        const checker::CheckResult result = CheckDescription(
+            "[uninstall12]\r\nappname=abc\r\n3=Uninstall %s\r\n6=%s is gone; 100%% done.\r\n" +
+                c.notes,
+            CheckOptions());
+        EXPECT_FALSE(result.stops_at_start.has_value());
+        EXPECT_EQ(result.texts.caption, "Uninstall abc");
+        EXPECT_EQ(result.texts.closing_message, "abc is gone; 100% done.");
+        EXPECT_EQ(result.texts.restart_note, c.restart_note);
+        EXPECT_EQ(result.texts.left_behind_note, c.left_behind_note);
+        EXPECT_FALSE(result.plan.empty());
+    }
 }
 
 TEST(CheckerPlan, NoUninstallEntryWithoutAnApplicationName) {

@@ -5,6 +5,7 @@
 #include "controls/gdi.h"
 #include "win/paths.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace test_support {
@@ -24,7 +25,7 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
     if (pid != search->process_id) return TRUE;
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
-    if (lstrcmpiA(name, search->class_name) != 0) return TRUE;
+    if (search->class_name && lstrcmpiA(name, search->class_name) != 0) return TRUE;
     if (search->visible_only && !IsWindowVisible(window)) return TRUE;
     search->found.push_back(window);
     return TRUE;
@@ -169,11 +170,13 @@ void SaveScreenshot(HWND window, const std::string& path, bool client_area) {
         WriteFile(out.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-ProgramRun::ProgramRun(const std::string& exe, const std::string& current_folder) {
+ProgramRun::ProgramRun(const std::string& exe, const std::string& current_folder,
+                       const std::string& arguments) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION pi{};
     std::string command = "\"" + exe + "\"";
+    if (!arguments.empty()) command += " " + arguments;
     // As the shell starts a program: in its own folder unless told otherwise.
     std::string folder =
         current_folder.empty() ? exe.substr(0, exe.rfind('\\') + 1) : current_folder;
@@ -199,6 +202,19 @@ ProgramRun::ProgramRun(const std::wstring& exe) {
     }
 }
 
+ProgramRun::ProgramRun(const CommandLine& command) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION pi{};
+    std::wstring writable = command.text;  // CreateProcessW may write into it
+    if (CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &pi)) {
+        process_.reset(pi.hProcess);
+        CloseHandle(pi.hThread);
+        id_ = pi.dwProcessId;
+    }
+}
+
 ProgramRun::~ProgramRun() {
     if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
         TerminateProcess(process_.get(), 99);
@@ -208,6 +224,10 @@ ProgramRun::~ProgramRun() {
 
 std::vector<HWND> ProgramRun::TopLevelWindows(const char* class_name) const {
     return FindTopLevel(id_, class_name, false);
+}
+
+std::vector<HWND> ProgramRun::VisibleWindows() const {
+    return FindTopLevel(id_, nullptr, true);
 }
 
 HWND ProgramRun::WaitForMainWindow(DWORD timeout_ms) {
@@ -270,6 +290,30 @@ std::optional<DWORD> ProgramRun::WaitForExit(DWORD timeout_ms) {
     return code;
 }
 
+ProgramRun::Watched ProgramRun::WatchUntilExit(DWORD timeout_ms) {
+    Watched watched;
+    const DWORD start = GetTickCount();
+    while (process_ && GetTickCount() - start <= timeout_ms) {
+        // Looked at before the exit, so that a window shown just before
+        // it is still seen.
+        const bool ended = WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0;
+        for (HWND window : FindTopLevel(id_, nullptr, true)) {
+            const ControlInfo info = DescribeWindow(window);
+            const std::string seen = info.class_name + " \"" + info.text + "\"";
+            auto& all = watched.visible_windows;
+            if (std::find(all.begin(), all.end(), seen) == all.end()) all.push_back(seen);
+        }
+        if (ended) {
+            DWORD code = 0;
+            GetExitCodeProcess(process_.get(), &code);
+            watched.exit_code = code;
+            break;
+        }
+        Sleep(5);
+    }
+    return watched;
+}
+
 HWND UninstallButtonOf(HWND main) {
     auto button = ChildAt(main, 280, 328);
     return button ? button->handle : nullptr;
@@ -278,6 +322,35 @@ HWND UninstallButtonOf(HWND main) {
 HWND CancelButtonOf(HWND main) {
     auto button = ChildAt(main, 408, 328);
     return button ? button->handle : nullptr;
+}
+
+CommandOutput RunCapturing(std::string command_line, DWORD timeout_ms) {
+    CommandOutput out;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    win::UniqueKernelHandle read_end, write_end;
+    if (!CreatePipe(read_end.put(), write_end.put(), &inherit, 0)) return out;
+    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write_end.get();
+    startup.hStdError = write_end.get();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &info)) {
+        return out;
+    }
+    win::UniqueKernelHandle process(info.hProcess), thread(info.hThread);
+    write_end.reset();  // the pipe ends when the child's copy closes
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        out.text.append(buffer, got);
+    }
+    if (WaitForSingleObject(process.get(), timeout_ms) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.get(), &out.exit_code);
+    }
+    return out;
 }
 
 bool RunAndWait(const std::string& command_line, DWORD timeout_ms) {

@@ -55,13 +55,23 @@ struct MessageBoxInfo {
     bool has_stop_icon = false;
 };
 
+// A whole command line, its program the first word, as the list of
+// programs runs an uninstall entry's command.
+struct CommandLine {
+    std::wstring text;
+};
+
 class ProgramRun {
 public:
     // Starts an executable; its current folder is the given one, or the
-    // executable's own when empty, as when a user starts it.
-    explicit ProgramRun(const std::string& exe, const std::string& current_folder = "");
+    // executable's own when empty, as when a user starts it; the
+    // arguments follow its quoted name on the command line.
+    explicit ProgramRun(const std::string& exe, const std::string& current_folder = "",
+                        const std::string& arguments = "");
     // The same for a path that no code page holds, in its own folder.
     explicit ProgramRun(const std::wstring& exe);
+    // The same for a command line, in the test's current folder.
+    explicit ProgramRun(const CommandLine& command);
     ~ProgramRun();  // ends a program that is still running
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -75,9 +85,20 @@ public:
     std::optional<MessageBoxInfo> WaitForMessageBox(DWORD timeout_ms = 20000);
     // All top-level windows of the program of a class, visible or not.
     std::vector<HWND> TopLevelWindows(const char* class_name) const;
+    // Every visible top-level window of the program, of any class.
+    std::vector<HWND> VisibleWindows() const;
 
     void Click(HWND button);
     void AnswerMessageBox(const MessageBoxInfo& box);  // presses OK
+
+    // Every visible top-level window of the program ("class \"text\""),
+    // looked for every few milliseconds until it ends, and its exit code
+    // (nothing when it still runs when the time is up).
+    struct Watched {
+        std::vector<std::string> visible_windows;
+        std::optional<DWORD> exit_code;
+    };
+    Watched WatchUntilExit(DWORD timeout_ms = 30000);
 
     // The exit code, or nothing when the program is still running then.
     std::optional<DWORD> WaitForExit(DWORD timeout_ms = 20000);
@@ -86,6 +107,14 @@ private:
     win::UniqueKernelHandle process_;
     DWORD id_ = 0;
 };
+
+struct CommandOutput {
+    DWORD exit_code = 999;  // when it could not start or did not end
+    std::string text;       // standard output and error together
+};
+
+// Runs a console program to its end with its output in a pipe.
+CommandOutput RunCapturing(std::string command_line, DWORD timeout_ms = 30000);
 
 // Runs a command line to its end (at most timeout_ms); false when it could
 // not start or did not end in time.

@@ -21,40 +21,6 @@ using namespace test_support;
 const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5";
 const char kValues[] = "Software\\UninstallerTests\\Checker";
 
-struct CommandOutput {
-    DWORD exit_code = 999;
-    std::string text;
-};
-
-// Runs a console program with its standard output and error in a pipe.
-CommandOutput RunCapturing(std::string command_line) {
-    CommandOutput out;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    win::UniqueKernelHandle read_end, write_end;
-    if (!CreatePipe(read_end.put(), write_end.put(), &inherit, 0)) return out;
-    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write_end.get();
-    startup.hStdError = write_end.get();
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &info)) {
-        return out;
-    }
-    win::UniqueKernelHandle process(info.hProcess), thread(info.hThread);
-    write_end.reset();  // the pipe ends when the child's copy closes
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        out.text.append(buffer, got);
-    }
-    WaitForSingleObject(process.get(), 30000);
-    GetExitCodeProcess(process.get(), &out.exit_code);
-    return out;
-}
-
 // The dry run's steps, "  N. step: action: target", split.
 struct Step {
     std::string step, action, target;
@@ -231,6 +197,39 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
         << runs;
 }
 
+// A pattern that the checker says stops the program: the real program
+// shows the same message, ends with exit code 1 and leaves every listed
+// item, and the dry run plans none of them.
+TEST_F(CheckerDryRun, AStopAtStartIsWhatTheProgramDoes) {
+    Installation inst("checker-stop");
+    const std::string listed = inst.Folder() + "viewer.exe";
+    WriteFileBytes(listed, "x");
+    std::string text = SampleDescription("[oth]\r\ncount=1\r\n1=" + listed + "\r\n");
+    text.replace(text.find("4=Press"), 7, "4=%d Press");
+    inst.WriteDescription(text);
+
+    const CommandOutput checked = RunCapturing("\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") +
+                                               "\" --dry-run \"" + inst.Ini() + "\"");
+    EXPECT_EQ(checked.exit_code, 1u) << checked.text;
+    const std::string message = "Format '%d' invalid or incompatible with argument";
+    EXPECT_NE(
+        checked.text.find("the program stops before its window opens: pattern 4 fails with \"" +
+                          message + "\""),
+        std::string::npos)
+        << checked.text;
+    EXPECT_TRUE(PlanOf(checked.text).empty()) << checked.text;
+
+    ProgramRun run(inst.Exe());
+    auto box = run.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, "Application Error");
+    EXPECT_NE(box->text.find("\r\n" + message + ".\r\n"), std::string::npos) << box->text;
+    run.AnswerMessageBox(*box);
+    EXPECT_EQ(run.WaitForExit(), 1u);
+    EXPECT_TRUE(FileExists(listed));
+    EXPECT_TRUE(FileExists(inst.Ini()));
+}
+
 // The Windows build converts byte-order-mark files and its JSON with the
 // system's own functions, into the code page it is given.
 TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
@@ -259,7 +258,7 @@ TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
          {"\"app_name\": \"\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5\""}},
         {"\"" + lossy + "\"",
          0,
-         {lossy + ":1: warning: some characters have no equivalent in code page 1252"}},
+         {lossy + ":2: warning: some characters have no equivalent in code page 1252"}},
         {"--codepage 12345 \"" + lossy + "\"", 2, {"code page 12345 is not available here"}},
     };
     for (const Case& c : cases) {

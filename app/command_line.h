@@ -1,0 +1,30 @@
+// The command line, read as text into a plain record of options. No
+// system calls: the program entry hands it GetCommandLineW's text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    // /S, /quiet, /qn, /SILENT or /VERYSILENT: no window, no message box.
+    bool silent = false;
+    // /ELEVATED: this is the copy started with the rights to remove.
+    bool elevated = false;
+    // /LOG=<file>: where the run writes its log; empty for none.
+    std::wstring log_path;
+    // The command line after the program's name, as given.
+    std::wstring arguments;
+    // Each argument that is none of the above, as split.
+    std::vector<std::wstring> ignored;
+};
+
+// The program's name ends at its closing quote or at the first blank. The
+// arguments are split as the C runtime splits them into argv: quotes group
+// blanks ("" inside quotes is a quote), a backslash escapes a quote, and
+// backslashes elsewhere stand for themselves. Options are case-blind; a
+// later /LOG takes the place of an earlier one.
+Options ParseCommandLine(const std::wstring& command_line);
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// The process's exit code from what the run came to. No system calls.
+#pragma once
+
+namespace app {
+
+// Exit codes that deployment tools know from other uninstallers.
+enum ExitCodes : int {
+    kExitDone = 0,
+    kExitFailure = 1,           // what the window reports as "Application Error"
+    kExitNoDescription = 2,     // ERROR_FILE_NOT_FOUND: silent, nothing removed
+    kExitNoRights = 5,          // ERROR_ACCESS_DENIED: nothing removed
+    kExitLeftBehind = 1603,     // something stayed for another reason (silent)
+    kExitRestartNeeded = 3010,  // ERROR_SUCCESS_REBOOT_REQUIRED (silent)
+};
+
+struct RunResult {
+    bool silent = false;
+    bool failed = false;             // an error ended the run (the error report)
+    bool rights_missing = false;     // the rights to remove are missing and cannot be gained
+    bool description_found = false;  // Uninstall.ini was there and read whole
+    bool at_restart = false;         // something goes at the next restart
+    bool left_behind = false;        // something stayed for another reason
+};
+
+// A window run keeps the codes it always had (0, or 1 after the error
+// report) but for missing rights; a silent run tells more. What stayed for
+// another reason outweighs what only waits for a restart.
+int ExitCode(const RunResult& result);
+
+}  // namespace app

@@ -1,0 +1,71 @@
+#include "app/run_log.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/log_file.h"
+#include "app/program_state.h"
+#include "uninstaller_version.h"
+#include "win/handles.h"
+#include "win/paths.h"
+
+namespace app {
+namespace {
+
+std::unique_ptr<LogFile> g_log_file;
+
+std::wstring LocalTime() {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    wchar_t text[32];
+    wsprintfW(text, L"%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+              t.wSecond);
+    return text;
+}
+
+std::wstring UserName() {
+    wchar_t name[257] = {};  // UNLEN + 1
+    DWORD size = ARRAYSIZE(name);
+    return GetUserNameW(name, &size) ? std::wstring(name) : L"(unknown)";
+}
+
+bool ProcessIsElevated() {
+    win::UniqueKernelHandle token;
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    return OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put()) &&
+           GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size) &&
+           elevation.TokenIsElevated != 0;
+}
+
+}  // namespace
+
+void StartRunLog(const Options& options) {
+    if (options.log_path.empty()) return;
+    g_log_file = std::make_unique<LogFile>(options.log_path);
+    RunLog = g_log_file.get();
+    std::wstring line = LocalTime();
+    line += L" ";
+    line += win::ModulePathW().value_or(L"(unknown)");
+    line += L" " UNINSTALLER_VERSION L" arguments: ";
+    line += options.arguments;
+    line += L" user: ";
+    line += UserName();
+    line += ProcessIsElevated() ? L" elevated: yes" : L" elevated: no";
+    RunLog->Line(line);
+    for (const std::wstring& argument : options.ignored) {
+        line = L"Argument ignored: ";
+        line += argument;
+        RunLog->Line(line);
+    }
+}
+
+void LogExitCode(int code) {
+    std::wstring line = L"Exit code ";
+    line += win::Decimal(code);
+    RunLog->Line(line);
+}
+
+}  // namespace app

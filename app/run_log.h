@@ -1,0 +1,16 @@
+// The run's log: opened as the command line asks, with the lines that only
+// the program entry can write.
+#pragma once
+
+#include "app/command_line.h"
+
+namespace app {
+
+// Opens the log file the options name and makes it RunLog; writes the
+// first line (time, program and version, arguments, user, elevation) and
+// the ignored arguments. Without /LOG nothing is written.
+void StartRunLog(const Options& options);
+
+void LogExitCode(int code);
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "app/silent_run.h"
+
+#include <string>
+
+#include "app/error_report.h"
+#include "app/program_state.h"
+#include "app/window_texts.h"
+#include "finish/finishing.h"
+#include "removal/removal_sequence.h"
+
+namespace app {
+
+RunResult RunSilently() {
+    RunResult result;
+    result.silent = true;
+    WindowTexts texts;
+    win::FatalError error;
+    if (!LoadTexts(texts, error)) {
+        ShowErrorReport(error);
+        result.failed = true;
+        return result;
+    }
+    result.description_found = DescriptionFound;
+    if (!DescriptionFound) return result;
+
+    // The rights to remove are checked here, before anything is removed;
+    // with no one to ask, a missing right sets result.rights_missing and
+    // ends the run without a prompt.
+
+    const removal::RemovalOutcome removed =
+        removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog);
+    finish::FinishOutcome finished =
+        finish::FinishInstallation(InstallDir, DescriptionFound, UninstallIni, *RunLog);
+    if (finished.batch_error != 0) {
+        ShowErrorReport(
+            {win::ErrorKind::IOError, "I/O error " + std::to_string(finished.batch_error)});
+        result.failed = true;
+        return result;
+    }
+    result.at_restart = removed.scheduled_for_restart || finished.scheduled_for_restart;
+    result.left_behind = removed.left_behind || finished.left_behind;
+    finish::StartSelfRemoval(finished, *RunLog);
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+// The sections and keys the program reads: its whole vocabulary. A name
+// outside it is read by nothing, most often a slip of the keyboard, so a
+// near known name is offered in its place. Pure text logic.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace checker {
+
+struct NameCheck {
+    bool known = false;
+    std::string nearest;          // a close known name when the name is unknown; may be empty
+    std::string nearest_section;  // for a key: the section the nearest name belongs to
+};
+
+// A section name as written, such as "lnks" or "reg2".
+NameCheck CheckSectionName(std::string_view section);
+
+// A key name as written, in a section the program reads. The nearest name
+// is looked for in that section first, then in the others.
+NameCheck CheckKeyName(std::string_view section, std::string_view key);
+
+// The distance between two names, letter case aside: the fewest insertions,
+// deletions, replacements and swaps of two neighbours that turn one into the other.
+size_t NameDistance(std::string_view a, std::string_view b);
+
+}  // namespace checker

@@ -1,0 +1,258 @@
+; Uninstaller.nsh: lets an NSIS installer set up Uninstall.exe as it
+; installs. Its macros write Uninstall.ini beside the program, entry by
+; entry, exactly as the program reads it, and create the application's
+; uninstall entry under the name the program will remove.
+;
+;   !define UNINSTALLER_EXE "path\to\Uninstall.exe"   ; optional, see below
+;   !include "Uninstaller.nsh"
+;
+;   Section
+;     SetOutPath $INSTDIR
+;     ${UninstallerBegin} "Sample Viewer 1.5"   ; Uninstall.exe, a new description
+;     File viewer.exe
+;     ${UninstallerFile} "$INSTDIR\viewer.exe"
+;     ...
+;     ${UninstallerEntry} "1.5" "Sample Software" "$INSTDIR\viewer.exe"
+;   SectionEnd
+;
+; Settings, each a !define made before the !include:
+;   UNINSTALLER_EXE         the program to install; by default the one of
+;                           the package this file came in (..\Uninstall.exe).
+;   UNINSTALLER_BITS        32 (default) or 64: the registry view that the
+;                           program removes in. The shipped Uninstall.exe is
+;                           a 32-bit program, so the entry and the recorded
+;                           values belong to the 32-bit view, whatever the
+;                           installer's own bitness.
+;   UNINSTALLER_ENTRY_ROOT  HKLM (default), or HKCU for an installation made
+;                           for the current user only.
+;
+; Every path and name is written as the installer sees it then: use full
+; paths ($INSTDIR\..., $DESKTOP\...). The description is written in the
+; system's ANSI code page, as the program reads it. The macros use only
+; their own variables and leave $0-$9, $R0-$R9 and the stack alone.
+
+!ifndef UNINSTALLER_NSH
+!define UNINSTALLER_NSH
+
+!include LogicLib.nsh
+!include FileFunc.nsh
+
+!ifndef UNINSTALLER_EXE
+  !define UNINSTALLER_EXE "${__FILEDIR__}/../Uninstall.exe"
+!endif
+!ifndef UNINSTALLER_BITS
+  !define UNINSTALLER_BITS 32
+!endif
+!ifndef UNINSTALLER_ENTRY_ROOT
+  !define UNINSTALLER_ENTRY_ROOT HKLM
+!endif
+
+!define UNINSTALLER_INI "$INSTDIR\Uninstall.ini"
+!define UNINSTALLER_ENTRIES "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALLER_ENTRY "${UNINSTALLER_ENTRIES}\$UninstallerAppKey"
+
+Var UninstallerAppKey  ; the entry's name, set by UninstallerBegin
+Var UninstallerValue
+Var UninstallerChar
+Var UninstallerIndex
+Var UninstallerHead
+Var UninstallerLength
+
+; The registry root's name as the description writes it, from the root
+; as an NSIS script writes it.
+!macro _UninstallerRootName ROOT
+  !undef /noerrors _UNINSTALLER_ROOT
+  !if "${ROOT}" == "HKLM"
+    !define _UNINSTALLER_ROOT HKEY_LOCAL_MACHINE
+  !else if "${ROOT}" == "HKCU"
+    !define _UNINSTALLER_ROOT HKEY_CURRENT_USER
+  !else if "${ROOT}" == "HKCR"
+    !define _UNINSTALLER_ROOT HKEY_CLASSES_ROOT
+  !else if "${ROOT}" == "HKU"
+    !define _UNINSTALLER_ROOT HKEY_USERS
+  !else if "${ROOT}" == "HKCC"
+    !define _UNINSTALLER_ROOT HKEY_CURRENT_CONFIG
+  !else
+    !error "Uninstaller.nsh: the root must be HKLM, HKCU, HKCR, HKU or HKCC, not ${ROOT}"
+  !endif
+!macroend
+
+; A text, in quotation marks so that blanks and quotation marks at its ends
+; survive the reading.
+!macro _UninstallerWriteText SECTION KEY TEXT
+  StrCpy $UninstallerValue `${TEXT}`
+  WriteINIStr "${UNINSTALLER_INI}" "${SECTION}" "${KEY}" `"$UninstallerValue"`
+!macroend
+
+; The next number of a list whose count is the key COUNT of SECTION, in
+; $UninstallerCount; the count is raised to it.
+!macro _UninstallerNextEntry SECTION COUNT
+  ; Declared at first use, so that a script without lists is not warned.
+  !ifndef _UNINSTALLER_COUNT_DECLARED
+    !define _UNINSTALLER_COUNT_DECLARED
+    Var /GLOBAL UninstallerCount
+  !endif
+  ReadINIStr $UninstallerCount "${UNINSTALLER_INI}" "${SECTION}" "${COUNT}"
+  ClearErrors  ; a list's first entry finds no count
+  IntOp $UninstallerCount $UninstallerCount + 1
+  WriteINIStr "${UNINSTALLER_INI}" "${SECTION}" "${COUNT}" $UninstallerCount
+!macroend
+
+; The entry's name as the program forms it: the name read back from the
+; description, as the code page has it, with every "." and " " made "_".
+; A name with a backslash would name a path of keys: it gives none.
+!macro _UninstallerAppKeyFromDescription
+  ReadINIStr $UninstallerAppKey "${UNINSTALLER_INI}" uninstall12 appname
+  StrLen $UninstallerLength $UninstallerAppKey
+  StrCpy $UninstallerIndex 0
+  ${DoWhile} $UninstallerIndex < $UninstallerLength
+    StrCpy $UninstallerChar $UninstallerAppKey 1 $UninstallerIndex
+    ${If} $UninstallerChar == "\"
+      StrCpy $UninstallerAppKey ""
+      ${ExitDo}
+    ${ElseIf} $UninstallerChar == "."
+    ${OrIf} $UninstallerChar == " "
+      StrCpy $UninstallerHead $UninstallerAppKey $UninstallerIndex
+      IntOp $UninstallerIndex $UninstallerIndex + 1
+      StrCpy $UninstallerValue $UninstallerAppKey "" $UninstallerIndex
+      StrCpy $UninstallerChar "_"
+      StrCpy $UninstallerAppKey "$UninstallerHead$UninstallerChar$UninstallerValue"
+    ${Else}
+      IntOp $UninstallerIndex $UninstallerIndex + 1
+    ${EndIf}
+  ${Loop}
+!macroend
+
+; Installs Uninstall.exe into $INSTDIR and starts its description with the
+; application's name and the window's English texts (UninstallerText
+; replaces any of them). A description left by an earlier installation is
+; replaced.
+!macro UninstallerBegin APPNAME
+  CreateDirectory "$INSTDIR"
+  File "/oname=$INSTDIR\Uninstall.exe" "${UNINSTALLER_EXE}"
+  Delete "${UNINSTALLER_INI}"
+  !insertmacro _UninstallerWriteText uninstall12 appname `${APPNAME}`
+  !insertmacro _UninstallerWriteText uninstall12 1 "Cancel"
+  !insertmacro _UninstallerWriteText uninstall12 2 "Removal of the program"
+  !insertmacro _UninstallerWriteText uninstall12 3 "Uninstall %s"
+  !insertmacro _UninstallerWriteText uninstall12 4 \
+    "Press Uninstall to remove %s and all of its components from this computer."
+  !insertmacro _UninstallerWriteText uninstall12 5 "Uninstall"
+  !insertmacro _UninstallerWriteText uninstall12 6 "%s has been removed from this computer."
+  !insertmacro _UninstallerWriteText uninstall12 text "Uninstall wizard"
+  !insertmacro _UninstallerAppKeyFromDescription
+!macroend
+!define UninstallerBegin "!insertmacro UninstallerBegin"
+
+; One text of the window: KEY is 1 (cancel button), 2 (title), 3 (subtitle
+; and caption), 4 (explanation), 5 (uninstall button), 6 (closing message),
+; 7 (note when something goes at the next restart), 8 (message when the
+; rights to remove are missing), 9 (note when something stayed) or text
+; (footer). 3, 4, 6 and 8 are patterns: %s stands for the name, %% for a
+; percent sign.
+!macro UninstallerText KEY TEXT
+  !insertmacro _UninstallerWriteText uninstall12 "${KEY}" `${TEXT}`
+!macroend
+!define UninstallerText "!insertmacro UninstallerText"
+
+; A file to delete, by its full path.
+!macro UninstallerFile PATH
+  !insertmacro _UninstallerNextEntry oth count
+  !insertmacro _UninstallerWriteText oth $UninstallerCount `${PATH}`
+!macroend
+!define UninstallerFile "!insertmacro UninstallerFile"
+
+; A COM server (DLL or OCX) to unregister and then delete, by its full path.
+!macro UninstallerComServer PATH
+  !insertmacro UninstallerFile `${PATH}`
+  StrCpy $UninstallerHead "dllocx"
+  WriteINIStr "${UNINSTALLER_INI}" oth "$UninstallerCount$UninstallerHead" 1
+!macroend
+!define UninstallerComServer "!insertmacro UninstallerComServer"
+
+; A registry value to delete: ROOT (HKLM, HKCU, HKCR, HKU or HKCC), the key
+; below it and the value's name (empty for the key's default value).
+!macro UninstallerRegValue ROOT KEY NAME
+  !insertmacro _UninstallerRootName ${ROOT}
+  !insertmacro _UninstallerNextEntry uninstall12 regcount
+  WriteINIStr "${UNINSTALLER_INI}" reg$UninstallerCount root ${_UNINSTALLER_ROOT}
+  !insertmacro _UninstallerWriteText reg$UninstallerCount key `${KEY}`
+  !insertmacro _UninstallerWriteText reg$UninstallerCount value `${NAME}`
+!macroend
+!define UninstallerRegValue "!insertmacro UninstallerRegValue"
+
+; A shortcut file to delete, by its full path.
+!macro UninstallerShortcut PATH
+  !insertmacro _UninstallerNextEntry lnk count
+  !insertmacro _UninstallerWriteText lnk $UninstallerCount `${PATH}`
+!macroend
+!define UninstallerShortcut "!insertmacro UninstallerShortcut"
+
+; A folder that the installation made outside $INSTDIR, removed once it is
+; empty (never with anything in it). Record the deepest first.
+!macro UninstallerEmptyFolder PATH
+  !insertmacro _UninstallerNextEntry emptydir count
+  !insertmacro _UninstallerWriteText emptydir $UninstallerCount `${PATH}`
+!macroend
+!define UninstallerEmptyFolder "!insertmacro UninstallerEmptyFolder"
+
+; A registry key that the installation made, removed once it holds no value
+; and no subkey. Record the deepest first.
+!macro UninstallerEmptyKey ROOT KEY
+  !insertmacro _UninstallerRootName ${ROOT}
+  !insertmacro _UninstallerNextEntry emptykey count
+  !insertmacro _UninstallerWriteText emptykey $UninstallerCount `${KEY}`
+  StrCpy $UninstallerHead "root"
+  WriteINIStr "${UNINSTALLER_INI}" emptykey "$UninstallerCount$UninstallerHead" ${_UNINSTALLER_ROOT}
+!macroend
+!define UninstallerEmptyKey "!insertmacro UninstallerEmptyKey"
+
+; The application's uninstall entry, named as the program will remove it:
+; DisplayName, UninstallString, QuietUninstallString, InstallLocation,
+; EstimatedSize (what $INSTDIR holds now), NoModify and NoRepair, and the
+; optional DisplayVersion, Publisher and DisplayIcon (each left out when
+; empty). Call it last, once everything is installed. A name that gives no
+; entry name (empty, or with a backslash) writes no entry and sets the
+; error flag.
+!macro UninstallerEntry VERSION PUBLISHER ICON
+  ${If} $UninstallerAppKey == ""
+    SetErrors
+  ${Else}
+    SetRegView ${UNINSTALLER_BITS}
+    ReadINIStr $UninstallerValue "${UNINSTALLER_INI}" uninstall12 appname
+    WriteRegStr ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" DisplayName $UninstallerValue
+    WriteRegStr ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" UninstallString \
+      '"$INSTDIR\Uninstall.exe"'
+    WriteRegStr ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" QuietUninstallString \
+      '"$INSTDIR\Uninstall.exe" /S'
+    WriteRegStr ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" InstallLocation "$INSTDIR"
+    ${GetSize} "$INSTDIR" "/S=0K" $UninstallerValue $UninstallerChar $UninstallerHead
+    WriteRegDWORD ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" EstimatedSize $UninstallerValue
+    WriteRegDWORD ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" NoModify 1
+    WriteRegDWORD ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" NoRepair 1
+    StrCpy $UninstallerValue `${VERSION}`
+    ${IfThen} $UninstallerValue != "" ${|} WriteRegStr ${UNINSTALLER_ENTRY_ROOT} \
+      "${UNINSTALLER_ENTRY}" DisplayVersion $UninstallerValue ${|}
+    StrCpy $UninstallerValue `${PUBLISHER}`
+    ${IfThen} $UninstallerValue != "" ${|} WriteRegStr ${UNINSTALLER_ENTRY_ROOT} \
+      "${UNINSTALLER_ENTRY}" Publisher $UninstallerValue ${|}
+    StrCpy $UninstallerValue `${ICON}`
+    ${IfThen} $UninstallerValue != "" ${|} WriteRegStr ${UNINSTALLER_ENTRY_ROOT} \
+      "${UNINSTALLER_ENTRY}" DisplayIcon $UninstallerValue ${|}
+    SetRegView lastused
+  ${EndIf}
+!macroend
+!define UninstallerEntry "!insertmacro UninstallerEntry"
+
+; Any further value of the entry (URLInfoAbout, Comments, ...), after
+; UninstallerEntry.
+!macro UninstallerEntryString NAME VALUE
+  ${IfNot} $UninstallerAppKey == ""
+    SetRegView ${UNINSTALLER_BITS}
+    WriteRegStr ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" `${NAME}` `${VALUE}`
+    SetRegView lastused
+  ${EndIf}
+!macroend
+!define UninstallerEntryString "!insertmacro UninstallerEntryString"
+
+!endif

@@ -1,0 +1,337 @@
+// The NSIS include and the example installer with the real program: the
+// installer, built by makensis, runs silently; the description it wrote
+// checks clean and names the entry it created; the entry's commands remove
+// the application, and only it. And the include forms the entry's name as
+// the program does, for every kind of name.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/app_key.h"
+#include "description/ini_reader.h"
+#include "support/program_driver.h"
+#include "support/scratch.h"
+#include "win/code_page.h"
+#include "win/handles.h"
+
+namespace {
+
+using namespace test_support;
+
+const char kEntries[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5";
+const char kOtherEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other_App_2_0";
+const char kClassKey[] = "CLSID\\{6F1B2E4A-3C5D-4E7F-8A9B-0C1D2E3F4A5B}";
+const char kSettings[] = "Software\\Sample";
+const char kOtherSettings[] = "Software\\Other App";
+const char kDesktop[] = "C:\\users\\Public\\Desktop\\";
+const char kPrograms[] = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\";
+
+std::wstring RegString(HKEY root, const std::string& key, const wchar_t* name) {
+    wchar_t value[1024] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    if (RegGetValueW(root, Wide(key).c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS) {
+        return L"(missing)";
+    }
+    return value;
+}
+
+DWORD RegNumber(HKEY root, const std::string& key, const wchar_t* name) {
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(root, Wide(key).c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS) {
+        return 0xFFFFFFFF;
+    }
+    return value;
+}
+
+std::set<std::wstring> SubkeysOf(HKEY root, const std::string& key) {
+    std::set<std::wstring> names;
+    win::UniqueKey opened;
+    if (RegOpenKeyExW(root, Wide(key).c_str(), 0, KEY_READ, opened.put()) != ERROR_SUCCESS) {
+        return names;
+    }
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(opened.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        names.insert(name);
+    }
+    return names;
+}
+
+std::wstring Quoted(const std::string& path) {
+    return L"\"" + Wide(path) + L"\"";
+}
+
+// The installation folder of the sample, with blanks in its path, and what
+// surrounds it: shortcuts of the common profile, settings, the entry.
+class SampleInstaller : public ::testing::Test {
+protected:
+    SampleInstaller()
+        : scratch_("installer-sample"), folder_(scratch_ / "Program Files\\Sample Viewer\\") {}
+
+    void SetUp() override {
+        Clean();
+        // Bystanders: another application's folder, shortcuts, settings
+        // and entry, beside the sample's own.
+        MakeFolders(scratch_ / "Program Files\\Other App");
+        WriteFileBytes(scratch_ / "Program Files\\Other App\\other.exe", "keep");
+        MakeFolders(std::string(kPrograms) + "Other App");
+        WriteFileBytes(std::string(kPrograms) + "Other App\\Other App.lnk", "keep");
+        MakeFolders(kDesktop);
+        WriteFileBytes(std::string(kDesktop) + "Other App.lnk", "keep");
+        SetRegString(HKEY_CURRENT_USER, kOtherSettings, "LastFile", "keep");
+        SetRegString(HKEY_LOCAL_MACHINE, kOtherEntry, "DisplayName", "Other App 2.0");
+    }
+    void TearDown() override { Clean(); }
+
+    static void Clean() {
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kOtherEntry);
+        DeleteRegTree(HKEY_CURRENT_USER, kSettings);
+        DeleteRegTree(HKEY_CURRENT_USER, kOtherSettings);
+        DeleteRegTree(HKEY_CLASSES_ROOT, kClassKey);
+        for (const char* group : {"Sample Viewer", "Other App"}) {
+            RemoveTree(std::string(kPrograms) + group);
+        }
+        for (const char* link : {"Sample Viewer.lnk", "Other App.lnk"}) {
+            DeleteFileA((std::string(kDesktop) + link).c_str());
+        }
+        DeleteFileA(TempBatch().c_str());
+    }
+
+    // The example installer, silently, into the folder.
+    void Install() {
+        std::string folder = folder_.substr(0, folder_.size() - 1);
+        ProgramRun setup(CommandLine{Quoted(PathFromEnvironment("TEST_SAMPLE_SETUP")) + L" /S /D=" +
+                                     Wide(folder)});
+        ASSERT_TRUE(setup.Started());
+        ASSERT_EQ(setup.WaitForExit(60000), 0u);
+        ASSERT_TRUE(FileExists(folder_ + "Uninstall.ini"));
+    }
+
+    void ExpectInstalled() const {
+        for (const char* file :
+             {"Uninstall.exe", "readme.txt", "help\\manual.txt", "preview.ocx"}) {
+            EXPECT_TRUE(FileExists(folder_ + file)) << file;
+        }
+        EXPECT_TRUE(FileExists(std::string(kDesktop) + "Sample Viewer.lnk"));
+        EXPECT_TRUE(FileExists(std::string(kPrograms) + "Sample Viewer\\Sample Viewer.lnk"));
+        EXPECT_TRUE(
+            RegValueExists(HKEY_CURRENT_USER, kSettings + std::string("\\Viewer"), "LastFile"));
+        EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey));  // registered
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+    }
+
+    // What the description lists, the folder and the entry are gone; what
+    // surrounded them stays.
+    void ExpectApplicationGone() const {
+        EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder_); }, 30000))
+            << "the installation folder stays";
+        EXPECT_FALSE(FileExists(std::string(kDesktop) + "Sample Viewer.lnk"));
+        for (const char* link : {"Sample Viewer.lnk", "Uninstall Sample Viewer.lnk"}) {
+            EXPECT_FALSE(FileExists(std::string(kPrograms) + "Sample Viewer\\" + link)) << link;
+        }
+        EXPECT_FALSE(
+            RegValueExists(HKEY_CURRENT_USER, kSettings + std::string("\\Viewer"), "LastFile"));
+        EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey));  // unregistered
+        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+
+        EXPECT_TRUE(FileExists(scratch_ / "Program Files\\Other App\\other.exe"));
+        EXPECT_TRUE(FileExists(std::string(kPrograms) + "Other App\\Other App.lnk"));
+        EXPECT_TRUE(FileExists(std::string(kDesktop) + "Other App.lnk"));
+        EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kOtherSettings, "LastFile"));
+        EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kOtherEntry, "DisplayName"));
+        EXPECT_TRUE(WaitUntil([] { return !FileExists(TempBatch()); }, 20000));
+    }
+
+    // The entry's UninstallString, run as the list of programs runs it,
+    // with the window driven as a user would.
+    void UninstallThroughTheWindow() const {
+        ProgramRun run(CommandLine{RegString(HKEY_LOCAL_MACHINE, kEntry, L"UninstallString")});
+        ASSERT_TRUE(run.Started());
+        HWND main = run.WaitForMainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(TextOf(main), "Uninstall Sample Viewer 1.5");
+        run.Click(UninstallButtonOf(main));
+        auto box = run.WaitForMessageBox(30000);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->text, "Sample Viewer 1.5 has been removed from this computer.");
+        run.AnswerMessageBox(*box);
+        EXPECT_EQ(run.WaitForExit(), 0u);
+    }
+
+    ScratchFolder scratch_;
+    std::string folder_;  // ends in a backslash
+};
+
+TEST_F(SampleInstaller, WritesADescriptionThatChecksCleanAndTheEntryUnderItsAppKey) {
+    Install();
+    ExpectInstalled();
+
+    // Written in the code page, as the program reads it.
+    const std::string description = ReadFileBytes(folder_ + "Uninstall.ini");
+    EXPECT_EQ(description.rfind("[uninstall12]\r\nappname=\"Sample Viewer 1.5\"\r\n", 0), 0u);
+
+    const std::string folder = folder_.substr(0, folder_.size() - 1);
+    const CommandOutput checked =
+        RunCapturing("\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") + "\" --install-dir \"" +
+                     folder + "\" \"" + folder_ + "Uninstall.ini\"");
+    EXPECT_EQ(checked.exit_code, 0u) << checked.text;  // no errors
+    const std::string app_key_line = "AppKey: ";
+    const size_t at = checked.text.find(app_key_line);
+    ASSERT_NE(at, std::string::npos) << checked.text;
+    const size_t start = at + app_key_line.size();
+    const std::string app_key =
+        checked.text.substr(start, checked.text.find_first_of("\r\n", start) - start);
+    EXPECT_EQ(app_key, "Sample_Viewer_1_5");
+    // The entry the installer created is the one the checker names, and the
+    // only one it added.
+    const std::set<std::wstring> entries = SubkeysOf(HKEY_LOCAL_MACHINE, kEntries);
+    EXPECT_EQ(entries.count(Wide(app_key)), 1u);
+
+    const std::wstring exe = Quoted(folder_ + "Uninstall.exe");
+    EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, kEntry, L"DisplayName"), L"Sample Viewer 1.5");
+    EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, kEntry, L"UninstallString"), exe);
+    EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, kEntry, L"QuietUninstallString"), exe + L" /S");
+    EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, kEntry, L"InstallLocation"), Wide(folder));
+    EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, kEntry, L"DisplayVersion"), L"1.5");
+    EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, kEntry, L"Publisher"), L"Sample Software");
+    EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, kEntry, L"DisplayIcon"),
+              Wide(folder_ + "Uninstall.exe"));
+    EXPECT_EQ(RegNumber(HKEY_LOCAL_MACHINE, kEntry, L"NoModify"), 1u);
+    EXPECT_EQ(RegNumber(HKEY_LOCAL_MACHINE, kEntry, L"NoRepair"), 1u);
+    // In KB: at least the program itself.
+    const DWORD size = RegNumber(HKEY_LOCAL_MACHINE, kEntry, L"EstimatedSize");
+    EXPECT_GE(size, ReadFileBytes(folder_ + "Uninstall.exe").size() / 1024);
+    EXPECT_LT(size, 10u * 1024);
+}
+
+TEST_F(SampleInstaller, UninstallStringWithTheWindowRemovesTheApplicationAndNothingElse) {
+    Install();
+    ExpectInstalled();
+    UninstallThroughTheWindow();
+    ExpectApplicationGone();
+}
+
+// Needs the program's silent mode (/S).
+TEST_F(SampleInstaller, QuietUninstallStringRemovesTheApplicationWithoutAWindow) {
+    Install();
+    ExpectInstalled();
+    ProgramRun run(CommandLine{RegString(HKEY_LOCAL_MACHINE, kEntry, L"QuietUninstallString")});
+    ASSERT_TRUE(run.Started());
+    std::optional<DWORD> exit_code;
+    bool window_shown = false;
+    WaitUntil(
+        [&] {
+            window_shown = window_shown || !run.VisibleWindows().empty();
+            exit_code = run.WaitForExit(0);
+            return exit_code.has_value();
+        },
+        60000);
+    EXPECT_FALSE(window_shown);
+    EXPECT_EQ(exit_code, std::optional<DWORD>(0));
+    ExpectApplicationGone();
+}
+
+// Needs the program's removal of the empty folders and keys listed.
+TEST_F(SampleInstaller, DISABLED_UninstallRemovesTheEmptyFolderAndKeysItMade) {
+    Install();
+    ASSERT_TRUE(FolderExists(std::string(kPrograms) + "Sample Viewer"));
+    ASSERT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kSettings));
+    UninstallThroughTheWindow();
+    ExpectApplicationGone();
+    EXPECT_FALSE(FolderExists(std::string(kPrograms) + "Sample Viewer"));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kSettings));
+    EXPECT_TRUE(FolderExists(std::string(kPrograms) + "Other App"));
+}
+
+// A name given to the include, and the entry name the program will remove
+// for it (nullptr: the include writes no entry).
+struct NameCase {
+    const wchar_t* name;
+    const wchar_t* app_key;
+};
+
+// Runs the include on each name through a probe installer: the entry it
+// creates is the one the program computes from the description it wrote.
+void ExpectIncludeAgreesWithProgram(const NameCase& c) {
+    SCOPED_TRACE(win::Narrow(c.name, CP_UTF8));
+    ScratchFolder scratch("installer-app-key");
+    const std::set<std::wstring> before = SubkeysOf(HKEY_LOCAL_MACHINE, kEntries);
+    SetEnvironmentVariableW(L"APP_KEY_PROBE_NAME", c.name);
+    const std::string folder = scratch.Path().substr(0, scratch.Path().size() - 1);
+    ProgramRun probe(
+        CommandLine{Quoted(PathFromEnvironment("TEST_APP_KEY_PROBE")) + L" /S /D=" + Wide(folder)});
+    const std::optional<DWORD> exit_code = probe.WaitForExit(30000);
+    SetEnvironmentVariableW(L"APP_KEY_PROBE_NAME", nullptr);
+    ASSERT_EQ(exit_code, std::optional<DWORD>(0));
+
+    description::IniReader reader(Wide(scratch / "Uninstall.ini"));
+    reader.SetSection("uninstall12");
+    const std::string program_key = app::AppKeyFromName(reader.ReadString("appname", ""));
+
+    std::set<std::wstring> added;
+    for (const std::wstring& key : SubkeysOf(HKEY_LOCAL_MACHINE, kEntries)) {
+        if (!before.count(key)) added.insert(key);
+    }
+    for (const std::wstring& key : added) {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, (Wide(kEntries) + L"\\" + key).c_str());
+    }
+    if (c.app_key) {
+        EXPECT_EQ(win::Widen(program_key, CP_ACP), c.app_key);
+        EXPECT_EQ(added, std::set<std::wstring>{win::Widen(program_key, CP_ACP)});
+    } else {
+        EXPECT_TRUE(added.empty());
+    }
+}
+
+TEST(InstallerInclude, FormsTheEntryNameAsTheProgramDoes) {
+    const NameCase cases[] = {
+        {L"Sample Viewer 1.5", L"Sample_Viewer_1_5"},
+        {L"a..b", L"a__b"},
+        {L"App.", L"App_"},
+        {L" ", L"_"},
+        // Blanks at the ends survive the description's reading rules.
+        {L"  lead and trail. ", L"__lead_and_trail__"},
+        {L"tab\there-hyphen_under", L"tab\there-hyphen_under"},
+        {L"\"Quoted\" 2", L"\"Quoted\"_2"},
+        {L"%s 100%", L"%s_100%"},
+        {L"Caf\u00e9 Cr\u00e8me 2.0", L"Caf\u00e9_Cr\u00e8me_2_0"},
+        {L"\u00dcn\u00efc\u00f8d\u00e9 Viewer", L"\u00dcn\u00efc\u00f8d\u00e9_Viewer"},
+        // A no-break space is no blank.
+        {L"No\u00a0break", L"No\u00a0break"},
+        // What the code page makes of a name is what the program sees: a
+        // fullwidth full stop becomes a dot, and a letter it lacks a "?".
+        {L"Full\uff0estop", L"Full_stop"},
+        {L"\u0416 1.0", L"?_1_0"},
+        // No entry name at all, and one that would name a path of keys.
+        {L"", nullptr},
+        {L"Back\\slash", nullptr},
+    };
+    for (const NameCase& c : cases) ExpectIncludeAgreesWithProgram(c);
+}
+
+// Run in code page 1251.
+TEST(InstallerIncludeCyrillic, FormsTheEntryNameAsTheProgramDoes) {
+    ASSERT_EQ(GetACP(), 1251u);
+    const NameCase cases[] = {
+        {L"\u041f\u0440\u043e\u0441\u043c\u043e\u0442\u0440 1.5",
+         L"\u041f\u0440\u043e\u0441\u043c\u043e\u0442\u0440_1_5"},
+        {L"\u0401\u043b\u043a\u0430.\u0451\u043b\u043a\u0430",
+         L"\u0401\u043b\u043a\u0430_\u0451\u043b\u043a\u0430"},
+        // A letter of 1252 that 1251 lacks, in its best fit.
+        {L"\u00c5 2", L"A_2"},
+    };
+    for (const NameCase& c : cases) ExpectIncludeAgreesWithProgram(c);
+}
+
+}  // namespace

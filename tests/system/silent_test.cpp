@@ -1,0 +1,256 @@
+// Runs without a window, as deployment tools start the program: the same
+// work as one click, no window or message box at any moment, and the exit
+// code and the log telling what happened. Also the log of a window run.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/installation.h"
+#include "support/program_driver.h"
+#include "win/handles.h"
+
+namespace {
+
+using namespace test_support;
+
+const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5";
+const char kValues[] = "Software\\UninstallerTests\\Silent";
+const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
+
+// What the system would delete at the next restart: a file in use leaves
+// its deletion there.
+void ClearPendingDeletes() {
+    win::UniqueKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.put()) ==
+        ERROR_SUCCESS) {
+        RegDeleteValueA(key.get(), "PendingFileRenameOperations");
+    }
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
+    for (const std::string& line : lines) {
+        if (line == wanted) return true;
+    }
+    return false;
+}
+
+// An installation with one listed file, one listed registry value, files
+// the sweep takes, and its uninstall entry.
+struct SampleInstallation {
+    explicit SampleInstallation(const std::string& name, const std::string& extra_key = "")
+        : inst(name) {
+        inst.WriteFile("viewer.exe");
+        inst.WriteFile("readme.txt");
+        inst.WriteFile("data\\cache.db");
+        SetRegString(HKEY_CURRENT_USER, kValues, "LastFile", "picture.png");
+        SetRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayName", "Sample Viewer 1.5");
+        description =
+            SampleDescription("[oth]\r\ncount=1\r\n1=" + Listed() +
+                                  "\r\n\r\n[reg1]\r\nroot=HKEY_CURRENT_USER\r\nkey=" + kValues +
+                                  "\r\nvalue=LastFile\r\n",
+                              "regcount=1\r\n" + extra_key);
+        inst.WriteDescription(description);
+    }
+    std::string Listed() const { return inst.Folder() + "viewer.exe"; }
+    std::string Log() const { return inst.Scratch() / "run log.txt"; }
+
+    Installation inst;
+    std::string description;
+};
+
+enum class Setup { Full, FileInUse, NoDescription, MalformedPattern, LogCannotBeOpened };
+
+struct SilentCase {
+    const char* name;
+    const char* silent_switch;  // each spelling deployment tools pass, once
+    Setup setup;
+    DWORD exit_code;
+    bool removed;          // the listed items, the entry, the description and the rest go
+    const char* log_line;  // a line the log must hold besides the exit code
+};
+
+class SilentRun : public ::testing::TestWithParam<SilentCase> {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+    static void Clean() {
+        ClearPendingDeletes();
+        DeleteRegTree(HKEY_CURRENT_USER, kValues);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
+    }
+};
+
+TEST_P(SilentRun, ShowsNothingAndTellsThroughExitCodeAndLog) {
+    const SilentCase& c = GetParam();
+    SampleInstallation sample(std::string("silent-") + c.name,
+                              c.setup == Setup::MalformedPattern ? "7=100%d done\r\n" : "");
+    const Installation& inst = sample.inst;
+    if (c.setup == Setup::NoDescription) DeleteFileA(inst.Ini().c_str());
+    const std::string log = c.setup == Setup::LogCannotBeOpened
+                                ? inst.Scratch() / "missing\\folder\\log.txt"
+                                : sample.Log();
+    // Both ways of quoting a path with blanks.
+    const std::string log_option =
+        c.setup == Setup::FileInUse ? "/LOG=\"" + log + "\"" : "\"/LOG=" + log + "\"";
+
+    ProgramRun::Watched watched;
+    {
+        win::UniqueFile held;
+        if (c.setup == Setup::FileInUse) {
+            held.reset(CreateFileA(sample.Listed().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+        }
+        ProgramRun run(inst.Exe(), "", std::string(c.silent_switch) + " " + log_option);
+        ASSERT_TRUE(run.Started());
+        watched = run.WatchUntilExit();
+    }
+    EXPECT_TRUE(watched.visible_windows.empty())
+        << ::testing::PrintToString(watched.visible_windows);
+    ASSERT_TRUE(watched.exit_code.has_value()) << "still running";
+    EXPECT_EQ(*watched.exit_code, c.exit_code);
+
+    EXPECT_EQ(RegValueExists(HKEY_CURRENT_USER, kValues, "LastFile"), !c.removed);
+    EXPECT_EQ(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry), !c.removed);
+    EXPECT_EQ(FileExists(inst.Folder() + "readme.txt"), !c.removed);
+    EXPECT_EQ(FileExists(inst.Folder() + "data\\cache.db"), !c.removed);
+    if (c.setup != Setup::NoDescription) {
+        EXPECT_EQ(FileExists(inst.Ini()), !c.removed);
+    }
+    if (c.setup == Setup::FileInUse) {
+        EXPECT_TRUE(FileExists(sample.Listed()));  // until the next restart
+    } else {
+        EXPECT_EQ(FileExists(sample.Listed()), !c.removed);
+    }
+    if (c.removed) {
+        // The self-removal runs as after a click.
+        EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, 20000));
+        if (c.setup != Setup::FileInUse) {
+            EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+        }
+    } else {
+        EXPECT_TRUE(FileExists(inst.Exe()));
+    }
+
+    if (c.setup == Setup::LogCannotBeOpened) {
+        EXPECT_FALSE(FileExists(log));
+        return;
+    }
+    const std::vector<std::string> lines = LinesOf(ReadFileBytes(log));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Exit code " + std::to_string(c.exit_code));
+    if (c.log_line) {
+        std::string wanted = c.log_line;
+        const size_t folder = wanted.find("<folder>");
+        if (folder != std::string::npos) wanted.replace(folder, 8, inst.Folder());
+        EXPECT_TRUE(HasLine(lines, wanted)) << wanted << "\n" << ReadFileBytes(log);
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<SilentCase>& param) {
+    std::string name = param.param.name;
+    for (char& ch : name) {
+        if (ch == '-') ch = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SilentRun,
+    ::testing::Values(
+        SilentCase{"full", "/S", Setup::Full, 0, true, "Description <folder>Uninstall.ini: found"},
+        SilentCase{"file-in-use", "/VERYSILENT", Setup::FileInUse, 3010, true, nullptr},
+        SilentCase{"no-description", "/quiet", Setup::NoDescription, 2, false,
+                   "Description <folder>Uninstall.ini: not found, or not read whole"},
+        SilentCase{"malformed-pattern", "/qn", Setup::MalformedPattern, 1, false,
+                   "Error FormatError: Format '%d' invalid or incompatible with argument"},
+        SilentCase{"log-cannot-be-opened", "/silent", Setup::LogCannotBeOpened, 0, true, nullptr}),
+    CaseName);
+
+class RunLog : public ::testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+    static void Clean() {
+        DeleteRegTree(HKEY_CURRENT_USER, kValues);
+        DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
+    }
+};
+
+TEST_F(RunLog, FirstLineArgumentsDescriptionAndExitCodeInUtf8) {
+    SampleInstallation sample("silent-log-lines");
+    const Installation& inst = sample.inst;
+    // An argument of the ANSI code page whose UTF-8 form differs.
+    const std::string arguments = "/s /LOG=\"" + sample.Log() + "\" /unknown \"caf\xe9 au lait\"";
+    ProgramRun run(inst.Exe(), "", arguments);
+    const ProgramRun::Watched watched = run.WatchUntilExit();
+    EXPECT_TRUE(watched.visible_windows.empty());
+    EXPECT_EQ(watched.exit_code, 0u);
+
+    const std::vector<std::string> lines = LinesOf(ReadFileBytes(sample.Log()));
+    ASSERT_GE(lines.size(), 5u);
+    const std::string utf8_arguments =
+        "/s /LOG=\"" + sample.Log() + "\" /unknown \"caf\xc3\xa9 au lait\"";
+    const std::regex first(
+        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (.+) (\\d+\\.\\d+\\.\\d+) arguments: (.*) "
+        "user: (.+) elevated: (yes|no)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[0], m, first)) << lines[0];
+    EXPECT_EQ(m[1].str(), inst.Exe());
+    EXPECT_EQ(m[3].str(), utf8_arguments);
+    char user[256] = {};
+    DWORD size = sizeof user;
+    GetUserNameA(user, &size);
+    EXPECT_EQ(m[4].str(), user);
+    EXPECT_EQ(lines[1], "Argument ignored: /unknown");
+    EXPECT_EQ(lines[2], "Argument ignored: caf\xc3\xa9 au lait");
+    // The batch file has done its work before the next run writes its own.
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(HasLine(lines, "Description " + inst.Folder() + "Uninstall.ini: found"));
+    EXPECT_EQ(lines.back(), "Exit code 0");
+}
+
+TEST_F(RunLog, WindowRunWritesItAsItGoes) {
+    SampleInstallation sample("silent-log-window");
+    const Installation& inst = sample.inst;
+    ProgramRun run(inst.Exe(), "", "/LOG=\"" + sample.Log() + "\"");
+    HWND main = run.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    // Written through at once: what the run did so far is there while it
+    // waits for the click, and would stay if it were killed now.
+    std::vector<std::string> lines = LinesOf(ReadFileBytes(sample.Log()));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(" arguments: /LOG=\"" + sample.Log() + "\" user: "), std::string::npos)
+        << lines[0];
+    EXPECT_TRUE(HasLine(lines, "Description " + inst.Folder() + "Uninstall.ini: found"));
+    EXPECT_FALSE(HasLine(lines, "Exit code 0"));
+
+    run.Click(UninstallButtonOf(main));
+    auto box = run.WaitForMessageBox(30000);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->text, "Sample Viewer 1.5 has been removed from this computer.");
+    run.AnswerMessageBox(*box);
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    lines = LinesOf(ReadFileBytes(sample.Log()));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), "Exit code 0");
+}
+
+}  // namespace
