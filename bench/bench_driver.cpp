@@ -8,7 +8,7 @@
 //   removal <ours.ini> <floor.ini> <ours_first>
 //   startup <runs> <name> <exe> [<name> <exe> ...]
 //                                        process start to visible window
-//   job <ours_dir> <headless_dir> <peer_dir> <order>
+//   job <ours_dir> <program_dir> <peer_dir> <order>
 //   cleanup                              the benchmark's registry keys
 //
 // Folders are given without a trailing backslash.
@@ -352,12 +352,12 @@ double JobInProcess(const std::string& folder, const std::string& app_key) {
     return NowMs() - start;
 }
 
-int JobCommand(const std::string& ours, const std::string& headless, const std::string& peer,
+int JobCommand(const std::string& ours, const std::string& program, const std::string& peer,
                int order) {
     const RecordedItems ours_items = LoadRecordedItems(ours + "\\Uninstall.ini");
-    const RecordedItems headless_items = LoadRecordedItems(headless + "\\Uninstall.ini");
+    const RecordedItems program_items = LoadRecordedItems(program + "\\Uninstall.ini");
     const RecordedItems peer_items = LoadRecordedItems(peer + "\\items.ini");
-    for (const RecordedItems* items : {&ours_items, &headless_items, &peer_items}) {
+    for (const RecordedItems* items : {&ours_items, &program_items, &peer_items}) {
         CreateRegistryItems(*items);
     }
     struct Contender {
@@ -369,13 +369,15 @@ int JobCommand(const std::string& ours, const std::string& headless, const std::
     std::vector<Contender> contenders = {
         {"ours_inprocess", [&] { return JobInProcess(ours, ours_items.app_key); }, &ours_items,
          ours + "\\tree"},
+        // The program itself in its silent mode: the removal, the sweep and
+        // the batch file that removes the program once it has ended.
         {"ours_process",
          [&] {
              DWORD code = 0;
-             double ms = RunAndWait("\"" + headless + "\\Uninstall.exe\"", headless, &code);
+             double ms = RunAndWait("\"" + program + "\\Uninstall.exe\" /S", program, &code);
              return code == 0 ? ms : -1;
          },
-         &headless_items, headless + "\\tree"},
+         &program_items, program + "\\tree"},
         {"peer_process",
          [&] {
              DWORD code = 0;

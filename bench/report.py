@@ -278,8 +278,8 @@ def main():
               f"peer {seconds(r.med('job.peer_process_ms'))}", ratio, "<= 0.50", verdict(ratio, 0.5))
         r.row("  ours in-process (QPC), same work", seconds(r.med("job.ours_inprocess_ms")), "",
               r.paired("job.ours_inprocess_ms", "job.peer_process_ms"))
-        r.note("ours as a whole process: the program's removal and sweep without its window "
-               "(headless_uninstall.exe); the peer: its uninstaller run with /S _?=<folder>")
+        r.note("ours as a whole process: Uninstall.exe /S (removal, sweep, the batch file started); "
+               "the peer: its uninstaller run with /S _?=<folder>")
 
     print("\n".join(r.lines))
     if r.failures:
