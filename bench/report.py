@@ -184,6 +184,17 @@ def main():
         r.note(f"of ours: parsing the description {seconds(r.med('removal.parse_ms'))}, "
                f"its {r.med('removal.reads'):.0f} reads {seconds(r.med('removal.reads_ms'))}, of which "
                f"the file-stamp check before each read {seconds(r.med('removal.stamp_checks_ms'))}")
+        if r.f.get("removal_parts.files"):
+            for v in r.f.get("removal_parts_left", []):
+                r.require(v == 0, f"removal_parts: {int(v)} items left behind")
+            files = r.med("removal_parts.files")
+
+            def us(part):
+                return f"{r.med(f'removal_parts.{part}_ms') * 1000 / files:.0f}"
+
+            r.note(f"microseconds per listed file: full path {us('full_path')}, open {us('open')}, "
+                   f"final path {us('final_path')}, disposition {us('disposition')}, "
+                   f"close {us('close')}; DeleteFileA alone {us('delete_file')}")
 
     # 3. Start-up and 5. memory
     if r.f.get("startup.ours_window_ms"):

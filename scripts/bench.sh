@@ -181,6 +181,13 @@ for ((r = 0; r < removal_runs; r++)); do
   run removal "$win\\ours.ini" "$win\\floor.ini" $((r % 2 == 0 ? 1 : 0))
   rm -rf "$base/removal"
 done
+gen ini "$base/parts.ini" "$win\\removal\\parts" "$list_files" "$list_values" "$list_links" parts BenchParts
+gen ini "$base/single.ini" "$win\\removal\\single" "$list_files" "$list_values" "$list_links" single BenchSingle
+mkdir -p "$base/removal"
+cp -a "$base/tmpl-items" "$base/removal/parts"
+cp -a "$base/tmpl-items" "$base/removal/single"
+run removal_parts "$win\\parts.ini" "$win\\single.ini"
+rm -rf "$base/removal"
 
 # ---- 3. Start-up and 5. memory ----------------------------------------------
 echo "== start-up and memory, $startup_runs runs each"
