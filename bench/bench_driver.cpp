@@ -3,10 +3,14 @@
 //
 //   census <folder>                      what a generated tree holds
 //   sweep <ours> <rd> <shell> <order>    three identical trees, three ways
+//   sweep_parts <earlier> <relative> <by_path> <by_find> <id_check> <order>
+//                                        the sweep's calls timed, and variants
 //   removal <ours.ini> <floor.ini> <ours_first>
+//   removal_parts <parts.ini> <single.ini>
+//                                        a listed file's calls timed, and DeleteFileA
 //   startup <runs> <name> <exe> [<name> <exe> ...]
 //                                        process start to visible window
-//   job <ours_dir> <headless_dir> <peer_dir> <order>
+//   job <ours_dir> <program_dir> <peer_dir> <order>
 //   cleanup                              the benchmark's registry keys
 //
 // Folders are given without a trailing backslash.
@@ -21,8 +25,11 @@
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "bench/sweep_costs.h"
 #include "description/ini_reader.h"
 #include "finish/sweep.h"
+#include "win/handles.h"
+#include "win/paths.h"
 #include "removal/removal_sequence.h"
 
 using namespace bench;
@@ -125,6 +132,39 @@ int SweepCommand(const std::string& ours, const std::string& rd, const std::stri
     return 0;
 }
 
+// Each timed sweep on its own copy of the tree; the emptied folder is
+// removed afterwards as in SweepOurs, outside the time.
+int SweepPartsCommand(const std::vector<std::string>& folders, int order) {
+    struct Contender {
+        const char* name;
+        std::function<SweepCosts(const std::wstring&)> run;
+    };
+    const std::vector<Contender> contenders = {
+        {"earlier", [](const std::wstring& f) { return SweepEarlierTimed(f); }},
+        {"relative", [](const std::wstring& f) { return SweepVariantTimed(f, {}); }},
+        {"by_path",
+         [](const std::wstring& f) {
+             return SweepVariantTimed(f, {false, true, false});
+         }},
+        {"by_find",
+         [](const std::wstring& f) {
+             return SweepVariantTimed(f, {true, false, false});
+         }},
+        {"id_check",
+         [](const std::wstring& f) {
+             return SweepVariantTimed(f, {true, true, true});
+         }},
+    };
+    for (size_t i = 0; i < contenders.size(); ++i) {
+        const size_t k = (i + static_cast<size_t>(order)) % contenders.size();
+        const std::string prefix = std::string("sweep_parts.") + contenders[k].name;
+        PrintSweepCosts(prefix, contenders[k].run(Wide(folders[k] + "\\")));
+        RemoveDirectoryA(folders[k].c_str());
+        Figure(prefix + "_left", static_cast<double>(CountEntries(folders[k])));
+    }
+    return 0;
+}
+
 // ---- removal sequence --------------------------------------------------------
 
 // The floor: the same deletions from lists already in memory.
@@ -222,6 +262,62 @@ int RemovalCommand(const std::string& ours_ini, const std::string& floor_ini, bo
     return 0;
 }
 
+// Where a listed file's deletion goes, call by call, as the removal makes
+// them (removal/listed_file.cpp): the full path, the open of the file
+// itself, its final path compared with the full one, the disposition and
+// the close; beside it DeleteFileA alone on another copy. Files and
+// shortcuts of the description only.
+int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_ini) {
+    RecordedItems parts = LoadRecordedItems(parts_ini);
+    RecordedItems single = LoadRecordedItems(single_ini);
+    for (RecordedItems* items : {&parts, &single}) {
+        items->files.insert(items->files.end(), items->shortcuts.begin(), items->shortcuts.end());
+    }
+    double full_ms = 0, open_ms = 0, final_ms = 0, disposition_ms = 0, close_ms = 0;
+    for (const std::string& path : parts.files) {
+        double t = NowMs();
+        const std::optional<std::wstring> full = win::FullLongPath(Wide(path));
+        full_ms += NowMs() - t;
+        if (!full) continue;
+        t = NowMs();
+        win::UniqueFile file(CreateFileW(full->c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                         nullptr));
+        open_ms += NowMs() - t;
+        if (!file) continue;
+        t = NowMs();
+        std::optional<std::wstring> final_path = win::FinalPathOf(file.get());
+        std::wstring expected = *full;
+        if (final_path) {
+            CharUpperBuffW(final_path->data(), static_cast<DWORD>(final_path->size()));
+            CharUpperBuffW(expected.data(), static_cast<DWORD>(expected.size()));
+        }
+        final_ms += NowMs() - t;
+        t = NowMs();
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                   sizeof disposition);
+        disposition_ms += NowMs() - t;
+        t = NowMs();
+        file.reset();
+        close_ms += NowMs() - t;
+    }
+    const double start = NowMs();
+    for (const std::string& path : single.files) DeleteFileA(path.c_str());
+    const double single_ms = NowMs() - start;
+    Figure("removal_parts.files", static_cast<double>(parts.files.size()));
+    Figure("removal_parts.full_path_ms", full_ms);
+    Figure("removal_parts.open_ms", open_ms);
+    Figure("removal_parts.final_path_ms", final_ms);
+    Figure("removal_parts.disposition_ms", disposition_ms);
+    Figure("removal_parts.close_ms", close_ms);
+    Figure("removal_parts.delete_file_ms", single_ms);
+    Figure("removal_parts_left",
+           static_cast<double>(CountLeftItems(parts) + CountLeftItems(single)));
+    return 0;
+}
+
 // ---- start-up and memory -------------------------------------------------------
 
 struct WindowSearch {
@@ -316,12 +412,12 @@ double JobInProcess(const std::string& folder, const std::string& app_key) {
     return NowMs() - start;
 }
 
-int JobCommand(const std::string& ours, const std::string& headless, const std::string& peer,
+int JobCommand(const std::string& ours, const std::string& program, const std::string& peer,
                int order) {
     const RecordedItems ours_items = LoadRecordedItems(ours + "\\Uninstall.ini");
-    const RecordedItems headless_items = LoadRecordedItems(headless + "\\Uninstall.ini");
+    const RecordedItems program_items = LoadRecordedItems(program + "\\Uninstall.ini");
     const RecordedItems peer_items = LoadRecordedItems(peer + "\\items.ini");
-    for (const RecordedItems* items : {&ours_items, &headless_items, &peer_items}) {
+    for (const RecordedItems* items : {&ours_items, &program_items, &peer_items}) {
         CreateRegistryItems(*items);
     }
     struct Contender {
@@ -333,13 +429,15 @@ int JobCommand(const std::string& ours, const std::string& headless, const std::
     std::vector<Contender> contenders = {
         {"ours_inprocess", [&] { return JobInProcess(ours, ours_items.app_key); }, &ours_items,
          ours + "\\tree"},
+        // The program itself in its silent mode: the removal, the sweep and
+        // the batch file that removes the program once it has ended.
         {"ours_process",
          [&] {
              DWORD code = 0;
-             double ms = RunAndWait("\"" + headless + "\\Uninstall.exe\"", headless, &code);
+             double ms = RunAndWait("\"" + program + "\\Uninstall.exe\" /S", program, &code);
              return code == 0 ? ms : -1;
          },
-         &headless_items, headless + "\\tree"},
+         &program_items, program + "\\tree"},
         {"peer_process",
          [&] {
              DWORD code = 0;
@@ -383,6 +481,11 @@ int main(int argc, char** argv) {
     if (command == "sweep" && args.size() == 5) {
         return SweepCommand(args[1], args[2], args[3], std::atoi(args[4].c_str()));
     }
+    if (command == "sweep_parts" && args.size() == 7) {
+        return SweepPartsCommand({args.begin() + 1, args.begin() + 6}, std::atoi(args[6].c_str()));
+    }
+    if (command == "removal_parts" && args.size() == 3)
+        return RemovalPartsCommand(args[1], args[2]);
     if (command == "removal" && args.size() == 4) {
         return RemovalCommand(args[1], args[2], args[3] != "0");
     }

@@ -81,6 +81,11 @@ class Report:
         self.lines.append(f"    {text}")
 
 
+# The shipped program's size when the silent mode, the log and the rights
+# check came in: they are to be paid for within it.
+SIZE_GOAL = 87552
+
+
 def seconds(ms):
     if ms is None:
         return "n/a"
@@ -95,6 +100,37 @@ def verdict(ratio, goal):
 
 def kib(n):
     return f"{n / 1024:.1f} KiB" if n is not None else "n/a"
+
+
+def sweep_parts(r):
+    """Where the sweep's time goes, per entry, and what each variant saves."""
+    if not r.f.get("sweep_parts.earlier.total_ms"):
+        return
+    r.check_done("sweep_parts", ["earlier", "relative", "by_path", "by_find", "id_check"])
+
+    def per_entry(who, part):
+        entries = r.med(f"sweep_parts.{who}.files") + r.med(f"sweep_parts.{who}.folders")
+        ms = r.med(f"sweep_parts.{who}.{part}_ms")
+        return f"{ms * 1000 / entries:.0f}" if entries and ms is not None else "n/a"
+
+    parts = [("listing", "listing"), ("open", "open"), ("attribute query", "attributes"),
+             ("identity", "identity"), ("final path", "final_path"), ("volume", "volume"),
+             ("disposition", "disposition"), ("close", "close")]
+    for who, title in (("relative", "the sweep's calls: opened relative to the held folder, "
+                                    "listed through its handle, volume asked once"),
+                       ("earlier", "the earlier sweep's: by path, volume asked for each entry")):
+        shown = ", ".join(f"{label} {per_entry(who, part)}" for label, part in parts
+                          if r.med(f"sweep_parts.{who}.{part}_ms") or part != "identity")
+        r.note(f"microseconds per entry, {title}: {shown}; all {per_entry(who, 'total')} "
+               f"({r.med(f'sweep_parts.{who}.final_paths'):.0f} final paths)")
+    r.row("  the sweep's calls vs the earlier sweep's", seconds(r.med("sweep_parts.relative.total_ms")),
+          f"earlier {seconds(r.med('sweep_parts.earlier.total_ms'))}",
+          r.paired("sweep_parts.relative.total_ms", "sweep_parts.earlier.total_ms"))
+    for who, label in (("by_path", "    without the relative open"),
+                       ("by_find", "    without the listing through the handle"),
+                       ("id_check", "    final path only where a link may lead")):
+        r.row(label, seconds(r.med(f"sweep_parts.{who}.total_ms")), "vs the sweep's calls",
+              r.paired(f"sweep_parts.{who}.total_ms", "sweep_parts.relative.total_ms"))
 
 
 def main():
@@ -122,7 +158,7 @@ def main():
         faster = "rd /s /q" if rd <= shf else "SHFileOperationA"
         ratio = r.paired("sweep.ours_ms", "sweep.rd_ms", "sweep.shfileop_ms")
         r.row("SweepFolder vs the faster shell delete", seconds(ours),
-              f"{faster} {seconds(min(rd, shf))}", ratio, "<= 1.00", verdict(ratio, 1.0))
+              f"{faster} {seconds(min(rd, shf))}", ratio, "<= 0.15", verdict(ratio, 0.15))
         r.row("  vs cmd /c rd /s /q (process, wall)", "", seconds(rd),
               r.paired("sweep.ours_ms", "sweep.rd_ms"))
         r.row("  vs SHFileOperationA FO_DELETE", "", seconds(shf),
@@ -131,6 +167,7 @@ def main():
               r.paired("sweep.ours_ms", "sweep.rm_ms"))
         r.note(f"ours and SHFileOperationA timed in-process with QueryPerformanceCounter; rd includes "
                f"starting cmd.exe ({seconds(r.med('sweep.cmd_start_ms'))} alone)")
+        sweep_parts(r)
 
     # 2. Removal sequence
     if r.f.get("removal.ours_ms"):
@@ -147,6 +184,17 @@ def main():
         r.note(f"of ours: parsing the description {seconds(r.med('removal.parse_ms'))}, "
                f"its {r.med('removal.reads'):.0f} reads {seconds(r.med('removal.reads_ms'))}, of which "
                f"the file-stamp check before each read {seconds(r.med('removal.stamp_checks_ms'))}")
+        if r.f.get("removal_parts.files"):
+            for v in r.f.get("removal_parts_left", []):
+                r.require(v == 0, f"removal_parts: {int(v)} items left behind")
+            files = r.med("removal_parts.files")
+
+            def us(part):
+                return f"{r.med(f'removal_parts.{part}_ms') * 1000 / files:.0f}"
+
+            r.note(f"microseconds per listed file: full path {us('full_path')}, open {us('open')}, "
+                   f"final path {us('final_path')}, disposition {us('disposition')}, "
+                   f"close {us('close')}; DeleteFileA alone {us('delete_file')}")
 
     # 3. Start-up and 5. memory
     if r.f.get("startup.ours_window_ms"):
@@ -170,8 +218,8 @@ def main():
     if r.f.get("size.ours_i686"):
         r.section("4. Size of the executable")
         ours32 = r.med("size.ours_i686")
-        r.row("i686 Uninstall.exe (shipped)", kib(ours32), "goal 64.0 KiB", ours32 / 65536,
-              "<= 1.00", verdict(ours32 / 65536, 1.0))
+        r.row("i686 Uninstall.exe (shipped)", f"{ours32:,.0f} B", f"goal {SIZE_GOAL:,} B",
+              ours32 / SIZE_GOAL, "<= 1.00", verdict(ours32 / SIZE_GOAL, 1.0))
         r.require(r.med("size.ours_i686_foreign_imports") == 0,
                   "the i686 executable imports a DLL that is not a system DLL")
         r.note(f"imports: {meta.get('imports_i686', '?')}")
@@ -238,12 +286,11 @@ def main():
                f"Uninstall.ini ({kib(r.med('size.description'))})")
         ratio = r.paired("job.ours_process_ms", "job.peer_process_ms")
         r.row("whole process, wall time: ours vs peer", seconds(r.med("job.ours_process_ms")),
-              f"peer {seconds(r.med('job.peer_process_ms'))}", ratio, "< 1",
-              "met" if ratio is not None and ratio < 1 else "MISSED")
+              f"peer {seconds(r.med('job.peer_process_ms'))}", ratio, "<= 0.50", verdict(ratio, 0.5))
         r.row("  ours in-process (QPC), same work", seconds(r.med("job.ours_inprocess_ms")), "",
               r.paired("job.ours_inprocess_ms", "job.peer_process_ms"))
-        r.note("ours as a whole process: the program's removal and sweep without its window "
-               "(headless_uninstall.exe); the peer: its uninstaller run with /S _?=<folder>")
+        r.note("ours as a whole process: Uninstall.exe /S (removal, sweep, the batch file started); "
+               "the peer: its uninstaller run with /S _?=<folder>")
 
     print("\n".join(r.lines))
     if r.failures:

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
-#include "win/folder_rules.h"
 #include "win/code_page.h"
+#include "win/folder_entries.h"
+#include "win/folder_rules.h"
 #include "win/handles.h"
 #include "win/lead_byte.h"
 #include "win/paths.h"
@@ -18,6 +20,8 @@ namespace {
 // an entry while it is held open this way.
 constexpr DWORD kShareButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kShareAll = kShareButDelete | FILE_SHARE_DELETE;
+constexpr DWORD kFileAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+constexpr DWORD kFolderAccess = kFileAccess | FILE_LIST_DIRECTORY;
 
 // Opens the entry itself, never what a link names, where the system can
 // tell the two apart.
@@ -25,20 +29,6 @@ win::UniqueFile OpenEntry(const std::wstring& path, DWORD access, DWORD share) {
     return win::UniqueFile(
         CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
-// An opened entry may be swept when it is no link and the system places it
-// below the swept folder, on the same volume. Some systems open a link's
-// target even when asked for the link: its path then lies elsewhere.
-bool LiesInside(HANDLE entry, const win::VolumePath& root) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof tag) ||
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return false;
-    }
-    const std::optional<win::VolumePath> where = win::VolumePathOf(entry);
-    return where && where->volume_serial == root.volume_serial &&
-           win::IsInside(where->path, root.path);
 }
 
 bool MarkForDeletion(HANDLE entry) {
@@ -64,20 +54,17 @@ Deletion FailureOf(DWORD error, bool opened, DWORD& kept) {
     return win::IsInUseFailure(error, opened) ? Deletion::InUse : Deletion::Refused;
 }
 
-// Deletes a file, or a folder that is empty by now, once it is confirmed
-// inside. Attributes change only when they are what stops the deletion:
-// a read-only entry is made archive-only and tried again. They are put
-// back when that fails too, and when the file lives on under another name
-// (a hard link shares them, and may lie outside the folder).
-Deletion DeleteEntry(const std::wstring& path, const win::VolumePath& root, DWORD& error_kept) {
+// Deletes an entry opened for deletion and confirmed inside: a file, or a
+// folder that is empty by now. Attributes change only when they are what
+// stops the deletion: a read-only entry is made archive-only and tried
+// again. They are put back when that fails too, and when the file lives on
+// under another name (a hard link shares them, and may lie outside).
+Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
     error_kept = 0;
-    win::UniqueFile entry = OpenEntry(path, DELETE | FILE_WRITE_ATTRIBUTES, kShareAll);
-    if (!entry) return FailureOf(GetLastError(), false, error_kept);
-    if (!LiesInside(entry.get(), root)) return Deletion::Refused;
-    if (MarkForDeletion(entry.get())) return Deletion::Done;
+    if (MarkForDeletion(entry)) return Deletion::Done;
     const DWORD error = GetLastError();
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(entry.get(), &info)) return Deletion::Refused;
+    if (!GetFileInformationByHandle(entry, &info)) return Deletion::Refused;
     if (error != ERROR_ACCESS_DENIED || !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
         // A folder that still holds entries is not in use.
         if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -87,19 +74,31 @@ Deletion DeleteEntry(const std::wstring& path, const win::VolumePath& root, DWOR
         return FailureOf(error, true, error_kept);
     }
     // Read-only files keep their outcome: deleted once writable, or kept.
-    if (!SetAttributes(entry.get(), FILE_ATTRIBUTE_ARCHIVE)) return Deletion::Refused;
-    const bool deleted = MarkForDeletion(entry.get());
+    if (!SetAttributes(entry, FILE_ATTRIBUTE_ARCHIVE)) return Deletion::Refused;
+    const bool deleted = MarkForDeletion(entry);
     if (!deleted) error_kept = GetLastError();
-    if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry.get(), info.dwFileAttributes);
+    if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry, info.dwFileAttributes);
     return deleted ? Deletion::Done : Deletion::Refused;
+}
+
+// Opens an entry by its one name in an open folder and deletes it once it
+// is confirmed inside.
+Deletion DeleteIn(HANDLE folder, std::wstring_view name, bool is_folder,
+                  const win::FolderPlace& root, DWORD& error_kept) {
+    error_kept = 0;
+    const win::UniqueFile entry =
+        win::OpenInFolder(folder, name, kFileAccess, kShareAll, is_folder);
+    if (!entry) return FailureOf(GetLastError(), false, error_kept);
+    if (!win::LiesInside(entry.get(), root)) return Deletion::Refused;
+    return DeleteOpened(entry.get(), error_kept);
 }
 
 // An entry in use, scheduled for deletion at the next restart by where the
 // system says it lies, once it is confirmed inside.
-win::Scheduling ScheduleEntry(const std::wstring& path, const win::VolumePath& root,
+win::Scheduling ScheduleEntry(const std::wstring& path, const win::FolderPlace& root,
                               win::PathSafety& safety) {
     const win::UniqueFile entry = OpenEntry(path, READ_CONTROL, kShareAll);
-    if (!entry || !LiesInside(entry.get(), root)) return win::Scheduling::Failed;
+    if (!entry || !win::LiesInside(entry.get(), root)) return win::Scheduling::Failed;
     return win::DeleteAtRestart(entry.get(), safety);
 }
 
@@ -110,7 +109,7 @@ public:
 
     // True when the entry goes at the next restart.
     bool Deleted(const std::wstring& path, Deletion deletion, DWORD error,
-                 const win::VolumePath& root, win::PathSafety& safety) {
+                 const win::FolderPlace& root, win::PathSafety& safety) {
         if (deletion == Deletion::Done) {
             ++counts_.removed;
             return false;
@@ -145,13 +144,17 @@ private:
 };
 
 // A folder whose entries are being deleted. It stays open, without delete
-// sharing, until they are: the path then keeps naming the folder that was
-// confirmed inside, and so do the paths of everything below it.
+// sharing, until they are, and is then deleted through the same handle
+// (the top is held by the caller): its entries are opened relative to it,
+// so they are its own, and it is the folder that was confirmed inside.
+// Its path is for the log and for scheduling what stays in use.
 struct Level {
     std::wstring path;
-    win::UniqueFile folder;
-    win::UniqueFind listing;
-    bool keeps_scheduled = false;  // something below it goes at the next restart
+    std::wstring name;
+    win::UniqueFile folder;  // empty for the top
+    win::FolderListing listing;
+    bool held_for_deletion = false;  // else opened again to be deleted
+    bool keeps_scheduled = false;    // something below it goes at the next restart
 };
 
 std::wstring Join(const std::wstring& folder, std::wstring_view name) {
@@ -164,68 +167,78 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
     SweepCounts counts;
     Tally tally(log, counts);
     // The folder itself as the system resolves its held handle: what the
-    // system places below it is inside. Its entries are named from the
-    // same path, so their paths are told in the same terms.
-    const std::optional<win::VolumePath> root = win::VolumePathOf(folder.Handle());
-    if (!root) return counts;
+    // system places below it is inside.
+    const std::optional<win::VolumePath> volume_path = win::VolumePathOf(folder.Handle());
+    if (!volume_path) return counts;
+    const win::FolderPlace root{folder.Path(), *volume_path};
 
     // Depth first, with the open folders kept here rather than on the call
     // stack: a path of 32,767 characters can be thousands of folders deep.
-    // The top is held by the caller.
     std::vector<Level> levels;
-    levels.push_back({folder.Path(), {}, {}, false});
-    WIN32_FIND_DATAW entry;
+    levels.push_back({folder.Path(), {}, {}, win::FolderListing(folder.Handle())});
     DWORD error = 0;
     while (!levels.empty()) {
         Level& level = levels.back();
-        bool listed = false;
-        if (level.listing) {
-            listed = FindNextFileW(level.listing.get(), &entry) != FALSE;
-        } else {
-            level.listing.reset(FindFirstFileW(Join(level.path, L"*.*").c_str(), &entry));
-            listed = static_cast<bool>(level.listing);
-        }
-        if (!listed) {
-            // Its listing is done: the folder is released and, below the
-            // top, removed if it is empty by now. One that stays only for
+        const std::optional<win::FolderListing::Entry> entry = level.listing.Next();
+        if (!entry) {
+            // Its listing is done: below the top, the folder is removed if
+            // it is empty by now, and released. One that stays only for
             // what goes at the next restart goes then too, after its
             // entries and before the folders above it.
+            if (levels.size() == 1) {
+                counts.keeps_scheduled = level.keeps_scheduled;
+                break;
+            }
+            Deletion deletion = level.held_for_deletion ? DeleteOpened(level.folder.get(), error)
+                                                        : Deletion::Refused;
             const std::wstring done = std::move(level.path);
+            const std::wstring done_name = std::move(level.name);
+            const bool held_for_deletion = level.held_for_deletion;
             const bool keeps_scheduled = level.keeps_scheduled;
             levels.pop_back();
-            if (levels.empty()) {
-                counts.keeps_scheduled = keeps_scheduled;
-                break;
+            if (!held_for_deletion) {
+                deletion = DeleteIn(levels.back().listing.Folder(), done_name, true, root, error);
             }
             // A folder that is not empty stays for what stays in it, which
             // is told already.
-            Deletion deletion = DeleteEntry(done, *root, error);
             if (deletion != Deletion::Done && keeps_scheduled) deletion = Deletion::InUse;
             if (deletion != Deletion::Refused || error != ERROR_DIR_NOT_EMPTY) {
-                if (tally.Deleted(done, deletion, error, *root, safety)) {
+                if (tally.Deleted(done, deletion, error, root, safety)) {
                     levels.back().keeps_scheduled = true;
                 }
             }
             continue;
         }
-        const std::wstring_view name = entry.cFileName;
+        const std::wstring_view name = entry->name;
         if (name == L"." || name == L"..") continue;
         if (win::IsProtectedName(name)) continue;
         std::wstring path = Join(level.path, name);
         // Links lead elsewhere: neither entered nor removed.
         if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte) ||
-            (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             tally.Skipped(path);
             continue;
         }
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            const Deletion deletion = DeleteEntry(path, *root, error);
-            if (tally.Deleted(path, deletion, error, *root, safety)) level.keeps_scheduled = true;
+        const HANDLE parent = level.listing.Folder();
+        if (!(entry->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            const Deletion deletion = DeleteIn(parent, name, false, root, error);
+            if (tally.Deleted(path, deletion, error, root, safety)) level.keeps_scheduled = true;
             continue;
         }
-        win::UniqueFile subfolder = OpenEntry(path, FILE_LIST_DIRECTORY, kShareButDelete);
-        if (subfolder && LiesInside(subfolder.get(), *root)) {
-            levels.push_back({std::move(path), std::move(subfolder), {}, false});
+        // Held with the right to delete it once it is empty. Without that
+        // right, or while another holds it, its entries may still go: it is
+        // then opened again to be deleted, which tells why it stays.
+        win::UniqueFile subfolder =
+            win::OpenInFolder(parent, name, kFolderAccess, kShareButDelete, true);
+        const bool held_for_deletion = static_cast<bool>(subfolder);
+        if (!subfolder) {
+            subfolder = win::OpenInFolder(parent, name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                          kShareButDelete, true);
+        }
+        if (subfolder && win::LiesInside(subfolder.get(), root)) {
+            const HANDLE handle = subfolder.get();
+            levels.push_back({std::move(path), std::wstring(name), std::move(subfolder),
+                              win::FolderListing(handle), held_for_deletion});
         } else {
             tally.Skipped(path);
         }

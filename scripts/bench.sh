@@ -52,7 +52,7 @@ if [[ -z ${BENCH_NO_BUILD:-} ]]; then
 fi
 driver="$x64/bench/bench_driver.exe"
 for exe in "$driver" "$x64/bench/minimal_window.exe" "$x64/bench/minimal_window_cc.exe" \
-           "$x64/bench/headless_uninstall.exe" "$x64/bench/repaint_bench.exe" \
+           "$x64/bench/repaint_bench.exe" \
            "$x64/Uninstall.exe" "$i686/Uninstall.exe"; do
   [[ -f $exe ]] || { echo "missing $exe (build first)" >&2; exit 1; }
 done
@@ -153,11 +153,15 @@ run census "$win\\tmpl-tree"
 for ((r = 0; r < sweep_runs; r++)); do
   echo "== folder sweep, run $((r + 1)) of $sweep_runs"
   mkdir -p "$base/sweep"
-  for d in ours rd shell unix; do cp -a "$base/tmpl-tree" "$base/sweep/$d"; done
+  for d in ours rd shell unix earlier relative by_path by_find id_check; do
+    cp -a "$base/tmpl-tree" "$base/sweep/$d"
+  done
   start=$(date +%s%N)
   "${pin[@]}" rm -rf "$base/sweep/unix"
   echo "sweep.rm_ms $(ms_since "$start")" >> "$results"
   run sweep "$win\\sweep\\ours" "$win\\sweep\\rd" "$win\\sweep\\shell" "$r"
+  run sweep_parts "$win\\sweep\\earlier" "$win\\sweep\\relative" "$win\\sweep\\by_path" \
+    "$win\\sweep\\by_find" "$win\\sweep\\id_check" "$r"
   rm -rf "$base/sweep"
 done
 
@@ -172,6 +176,13 @@ for ((r = 0; r < removal_runs; r++)); do
   run removal "$win\\ours.ini" "$win\\floor.ini" $((r % 2 == 0 ? 1 : 0))
   rm -rf "$base/removal"
 done
+gen ini "$base/parts.ini" "$win\\removal\\parts" "$list_files" "$list_values" "$list_links" parts BenchParts
+gen ini "$base/single.ini" "$win\\removal\\single" "$list_files" "$list_values" "$list_links" single BenchSingle
+mkdir -p "$base/removal"
+cp -a "$base/tmpl-items" "$base/removal/parts"
+cp -a "$base/tmpl-items" "$base/removal/single"
+run removal_parts "$win\\parts.ini" "$win\\single.ini"
+rm -rf "$base/removal"
 
 # ---- 3. Start-up and 5. memory ----------------------------------------------
 echo "== start-up and memory, $startup_runs runs each"
@@ -206,21 +217,21 @@ echo "size.peer_stub_x86 $(size /usr/share/nsis/Stubs/zlib-x86-unicode)" >> "$re
 echo "size.peer_stub_amd64 $(size /usr/share/nsis/Stubs/zlib-amd64-unicode)" >> "$results"
 for ((r = 0; r < job_runs; r++)); do
   echo "== whole job against the peer, run $((r + 1)) of $job_runs"
-  for who in inproc headless peer; do
+  for who in inproc program peer; do
     mkdir -p "$base/job/$who"
     cp -a "$base/tmpl-tree" "$base/job/$who/tree"
     cp -a "$base/tmpl-items" "$base/job/$who-items"
   done
   gen ini "$base/job/inproc/Uninstall.ini" "$win\\job\\inproc-items" "$list_files" "$list_values" \
     "$list_links" inproc BenchInproc
-  gen ini "$base/job/headless/Uninstall.ini" "$win\\job\\headless-items" "$list_files" \
-    "$list_values" "$list_links" headless BenchHeadless
+  gen ini "$base/job/program/Uninstall.ini" "$win\\job\\program-items" "$list_files" \
+    "$list_values" "$list_links" program BenchProgram
   gen ini "$base/job/peer/items.ini" "$win\\job\\peer-items" "$list_files" "$list_values" \
     "$list_links" peer BenchPeer
-  cp "$x64/bench/headless_uninstall.exe" "$base/job/headless/Uninstall.exe"
+  cp "$x64/Uninstall.exe" "$base/job/program/Uninstall.exe"
   cp "$base/nsis/uninst.exe" "$base/job/peer/uninst.exe"
-  echo "size.description $(size "$base/job/headless/Uninstall.ini")" >> "$results"
-  run job "$win\\job\\inproc" "$win\\job\\headless" "$win\\job\\peer" "$r"
+  echo "size.description $(size "$base/job/program/Uninstall.ini")" >> "$results"
+  run job "$win\\job\\inproc" "$win\\job\\program" "$win\\job\\peer" "$r"
   rm -rf "$base/job"
 done
 

@@ -15,3 +15,8 @@ ln -s "$base/empty-target" "$base/app/cache"
 ln -s "$WINEPREFIX/drive_c" "$base/alias-drive"
 ln -s "$WINEPREFIX/drive_c/Program Files/Common Files" "$base/alias-common"
 ln -s "$base/debris-target" "$base/debris-link"
+# Names that are links when opened, whatever a listing said of them before:
+# a file and a folder swapped for links after the sweep listed them.
+mkdir -p "$base/swapped"
+ln -s "$base/target/keep.txt" "$base/swapped/file"
+ln -s "$base/target" "$base/swapped/folder"

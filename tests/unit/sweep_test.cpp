@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/scratch.h"
+#include "win/handles.h"
 
 namespace {
 
@@ -165,6 +166,32 @@ TEST(SweepFolder, HardLinksLeaveTheSharedFilesAttributes) {
         SetFileAttributesW(outside.c_str(), FILE_ATTRIBUTE_NORMAL);
         swept.ExpectBystandersKept();
     }
+}
+
+// A folder that another program holds open (its current folder, say) can
+// be neither held for deletion nor removed, yet what it holds goes: it is
+// entered all the same, emptied, and stays with its reason told.
+TEST(SweepFolder, FolderHeldOpenByAnotherIsEmptiedAndStays) {
+    SweptFolder swept("sweep-held-folder");
+    const std::wstring held = swept.folder + L"held";
+    MakeFolders(held + L"\\inner");
+    WriteFileBytes(held + L"\\data.txt", "x");
+    WriteFileBytes(held + L"\\inner\\more.txt", "x");
+    WriteFileBytes(swept.folder + L"plain.txt", "x");
+    const win::UniqueFile holder(CreateFileW(held.c_str(), FILE_LIST_DIRECTORY,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(holder);
+
+    const finish::SweepCounts counts = Sweep(swept.folder);
+
+    EXPECT_FALSE(Exists(held + L"\\data.txt"));
+    EXPECT_FALSE(Exists(held + L"\\inner"));
+    EXPECT_FALSE(Exists(swept.folder + L"plain.txt"));
+    EXPECT_TRUE(Exists(held));
+    EXPECT_EQ(counts.removed, 4);
+    EXPECT_EQ(counts.at_restart + counts.left, 1);
+    swept.ExpectBystandersKept();
 }
 
 }  // namespace
