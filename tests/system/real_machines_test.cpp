@@ -78,6 +78,39 @@ TEST(SecondUser, WithoutRightsNothingIsRemovedAndTheUserIsTold) {
     DeleteRegTree(HKEY_LOCAL_MACHINE, kLockedEntry);
 }
 
+// The same silently, as a deployment tool runs it: no prompt and no box at
+// any moment, the exit code of missing rights, nothing removed, and the
+// log says why.
+TEST(SecondUser, SilentlyWithoutRightsNothingIsRemovedAndNothingShows) {
+    if (!std::getenv("SECOND_USER_LOCKED")) GTEST_SKIP() << "run by tests/second_user.sh";
+    const std::string app = LockedFolder() + "Locked App\\";
+    ScratchFolder outside("rights-outside");
+    WriteFileBytes(outside / "listed.txt", "keep");
+    SetRegString(HKEY_CURRENT_USER, kValueKey, "Kept", "keep");
+    ScratchFolder logs("rights-log");
+    const std::string log = logs / "uninstall.log";
+    ClearTempBatches();
+
+    ProgramRun run(app + "Uninstall.exe", "", "/S /LOG=" + log);
+    ASSERT_TRUE(run.Started());
+    const ProgramRun::Watched watched = run.WatchUntilExit();
+    EXPECT_TRUE(watched.visible_windows.empty())
+        << ::testing::PrintToString(watched.visible_windows);
+    EXPECT_EQ(watched.exit_code, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    EXPECT_TRUE(FileExists(app + "Uninstall.exe"));
+    EXPECT_TRUE(FileExists(app + "Uninstall.ini"));
+    EXPECT_TRUE(FileExists(app + "data\\installed.txt"));
+    EXPECT_EQ(ReadFileBytes(outside / "listed.txt"), "keep");
+    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "Kept"));
+    EXPECT_TRUE(TempBatchFolders().empty());
+    const std::string text = ReadFileBytes(log);
+    EXPECT_NE(text.find("the rights to remove are missing: nothing removed"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Exit code 5"), std::string::npos) << text;
+    DeleteRegTree(HKEY_CURRENT_USER, kValueKey);
+}
+
 // The installation is the user's own, but a listed file lies in a folder
 // the user may not change: the removal goes on, and the closing message
 // does not claim more than was done.
