@@ -30,19 +30,21 @@ inline std::string UnixPathOf(const std::string& path) {
     return text;
 }
 
-// Runs a Unix tool (Wine starts Unix programs too, but gives no handle to
-// wait on), then waits until what it did shows; paths without blanks.
+// Runs a Unix tool, then waits until what it did shows; paths without
+// blanks. Through the system's start.exe: the handles that CreateProcess
+// gives for a Unix program itself are not the caller's to close (closing
+// them once closed another handle of this process, its registry root).
 template <typename Done>
 void RunUnix(const std::string& command_line, Done done) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    std::string command = "Z:" + command_line;
+    std::string command = "C:\\windows\\system32\\start.exe /unix " + command_line;
     ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &process))
         << command_line;
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    win::UniqueKernelHandle process_handle(process.hProcess);
+    win::UniqueKernelHandle thread_handle(process.hThread);
     ASSERT_TRUE(WaitUntil(done, 10000)) << command_line;
 }
 
