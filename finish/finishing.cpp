@@ -17,7 +17,7 @@ void SweepHeldFolder(const win::HeldFolder& folder, FinishOutcome& outcome, win:
     win::PathSafety safety;
     const SweepCounts counts = SweepFolder(folder, safety, log);
     outcome.scheduled_for_restart = counts.at_restart > 0;
-    outcome.left_behind = counts.left > 0;
+    outcome.left_behind = counts.Left() > 0;
     if (!counts.keeps_scheduled) return;
     switch (win::DeleteAtRestart(folder.Handle(), safety)) {
         case win::Scheduling::Scheduled:

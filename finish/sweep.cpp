@@ -128,13 +128,13 @@ public:
     }
 
     void Skipped(const std::wstring& path) {
-        ++counts_.left;
+        ++counts_.passed_over;
         log_.Line(L"sweep " + path + L": left: a link, or a name that could lead elsewhere");
     }
 
 private:
     bool Left(const std::wstring& path, win::Outcome outcome, DWORD error) {
-        ++counts_.left;
+        ++counts_.failed;
         win::LogOutcome(log_, L"sweep", path, outcome, error);
         return false;
     }
@@ -211,7 +211,10 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
         }
         const std::wstring_view name = entry->name;
         if (name == L"." || name == L"..") continue;
-        if (win::IsProtectedName(name)) continue;
+        if (win::IsProtectedName(name)) {
+            ++counts.spared;
+            continue;
+        }
         std::wstring path = Join(level.path, name);
         // Links lead elsewhere: neither entered nor removed.
         if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte) ||
@@ -245,7 +248,9 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
     }
     log.Line(L"sweep " + folder.Path() + L": " + win::Decimal(counts.removed) + L" removed, " +
              win::Decimal(counts.at_restart) + L" at the next restart, " +
-             win::Decimal(counts.left) + L" left");
+             win::Decimal(counts.failed) + L" failed, " + win::Decimal(counts.passed_over) +
+             L" passed over as links or names that could lead elsewhere, " +
+             win::Decimal(counts.spared) + L" spared as the program's own");
     return counts;
 }
 

@@ -9,8 +9,11 @@ namespace finish {
 
 struct SweepCounts {
     int removed = 0;
-    int at_restart = 0;  // in use: scheduled for the next restart
-    int left = 0;        // refused, unsafe to schedule, or a link or name never followed
+    int at_restart = 0;   // in use: scheduled for the next restart
+    int failed = 0;       // refused, or in use where the next restart may not be trusted
+    int passed_over = 0;  // links, and names that could lead elsewhere: never followed
+    int spared = 0;       // the program's own names, at any depth
+    int Left() const { return failed + passed_over; }
     // The folder itself keeps an entry that goes at the next restart: it is
     // then for the caller to schedule, last.
     bool keeps_scheduled = false;

@@ -225,6 +225,70 @@ TEST_F(RunLog, FirstLineArgumentsDescriptionAndExitCodeInUtf8) {
     EXPECT_EQ(lines.back(), "Exit code 0");
 }
 
+// Each item of a small description, with each kind of outcome: removed,
+// already gone, in use until the next restart, refused with the system's
+// code and words; the registry value, both uninstall entries, the sweep's
+// counts and the batch file's start.
+TEST_F(RunLog, EachItemWithWhatBecameOfIt) {
+    Installation inst("silent-log-items");
+    inst.WriteFile("viewer.exe");
+    inst.WriteFile("held.dat");
+    inst.WriteFile("data\\cache.db");
+    const std::string gone = inst.Folder() + "gone.dll";
+    const std::string refused = inst.Scratch() / "readonly.txt";
+    WriteFileBytes(refused, "keep");
+    ASSERT_TRUE(SetFileAttributesA(refused.c_str(), FILE_ATTRIBUTE_READONLY));
+    SetRegString(HKEY_CURRENT_USER, kValues, "LastFile", "picture.png");
+    SetRegString(HKEY_LOCAL_MACHINE, kEntry, "DisplayName", "Sample Viewer 1.5");
+    inst.WriteDescription(SampleDescription(
+        "[oth]\r\ncount=4\r\n1=" + inst.Folder() + "viewer.exe\r\n2=" + gone +
+            "\r\n3=" + inst.Folder() + "held.dat\r\n4=" + refused +
+            "\r\n[reg1]\r\nroot=HKEY_CURRENT_USER\r\nkey=" + kValues + "\r\nvalue=LastFile\r\n",
+        "regcount=1\r\n"));
+    const std::string log = inst.Scratch() / "items.log";
+    ProgramRun::Watched watched;
+    {
+        win::UniqueFile held(CreateFileA((inst.Folder() + "held.dat").c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        ProgramRun run(inst.Exe(), "", "/S /LOG=\"" + log + "\"");
+        watched = run.WatchUntilExit();
+    }
+    SetFileAttributesA(refused.c_str(), FILE_ATTRIBUTE_NORMAL);
+    // Refused outweighs the restart.
+    EXPECT_EQ(watched.exit_code, 1603u);
+
+    const std::vector<std::string> lines = LinesOf(ReadFileBytes(log));
+    const std::string folder = inst.Folder();
+    for (const std::string& wanted : {
+             "file " + folder + "viewer.exe: removed",
+             "file " + gone + ": was not there",
+             "file " + folder + "held.dat: goes at the next restart",
+             "registry value HKEY_CURRENT_USER\\" + std::string(kValues) + "\\LastFile: removed",
+             "uninstall entry HKEY_LOCAL_MACHINE\\" + std::string(kEntry) + ": removed",
+             "uninstall entry HKEY_CURRENT_USER\\" + std::string(kEntry) + ": was not there",
+             std::string("Exit code 1603"),
+         }) {
+        EXPECT_TRUE(HasLine(lines, wanted)) << wanted << "\n" << ReadFileBytes(log);
+    }
+    const auto starts_with = [&](const std::string& prefix) {
+        for (const std::string& line : lines) {
+            if (line.compare(0, prefix.size(), prefix) == 0) return line;
+        }
+        return std::string();
+    };
+    const std::string failed = starts_with("file " + refused + ": failed (error 5: ");
+    EXPECT_FALSE(failed.empty()) << ReadFileBytes(log);
+    const std::string sweep = starts_with("sweep ");
+    EXPECT_NE(sweep.find(": 2 removed, 1 at the next restart, 0 failed, 0 passed over"),
+              std::string::npos)
+        << sweep;
+    const std::string batch = starts_with("batch file ");
+    EXPECT_NE(batch.find("cmd.exe"), std::string::npos) << batch;
+    EXPECT_NE(batch.find(": started"), std::string::npos) << batch;
+    ClearPendingDeletes();
+}
+
 TEST_F(RunLog, WindowRunWritesItAsItGoes) {
     SampleInstallation sample("silent-log-window");
     const Installation& inst = sample.inst;

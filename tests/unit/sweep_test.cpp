@@ -190,7 +190,7 @@ TEST(SweepFolder, FolderHeldOpenByAnotherIsEmptiedAndStays) {
     EXPECT_FALSE(Exists(swept.folder + L"plain.txt"));
     EXPECT_TRUE(Exists(held));
     EXPECT_EQ(counts.removed, 4);
-    EXPECT_EQ(counts.at_restart + counts.left, 1);
+    EXPECT_EQ(counts.at_restart + counts.Left(), 1);
     swept.ExpectBystandersKept();
 }
 
