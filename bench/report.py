@@ -223,8 +223,6 @@ def main():
         r.require(r.med("size.ours_i686_foreign_imports") == 0,
                   "the i686 executable imports a DLL that is not a system DLL")
         r.note(f"imports: {meta.get('imports_i686', '?')}")
-        if meta.get("delay_loaded_i686"):
-            r.note(f"loaded at first call: {meta['delay_loaded_i686']}")
         min32 = r.med("size.minimal_i686")
         r.row("  vs minimal window, i686", "", kib(min32), ours32 / min32)
         ours64, min64 = r.med("size.ours_x86_64"), r.med("size.minimal_x86_64")
