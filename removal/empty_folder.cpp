@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "removal/restart_step.h"
 #include "win/handles.h"
 #include "win/path_text.h"
 #include "win/paths.h"
@@ -92,14 +93,8 @@ StepResult RemoveEmptyFolder(const std::wstring& path,
     const bool in_use = error == ERROR_DIR_NOT_EMPTY ? win::KeepsScheduled(*final)
                                                      : win::IsInUseFailure(error, true);
     if (in_use) {
-        switch (win::DeleteAtRestart(folder.get(), safety)) {
-            case win::Scheduling::Scheduled:
-                return {win::Outcome::AtRestart, 0};
-            case win::Scheduling::Unsafe:
-                return {win::Outcome::LeftUnsafe, 0};
-            case win::Scheduling::Failed:
-                break;
-        }
+        const StepResult scheduled = ScheduleForRestart(folder.get(), safety, error);
+        if (scheduled.outcome != win::Outcome::Failed) return scheduled;
     }
     if (error == ERROR_DIR_NOT_EMPTY) return {win::Outcome::NotEmpty, 0};
     return {win::Outcome::Failed, error};

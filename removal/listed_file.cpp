@@ -1,5 +1,6 @@
 #include "removal/listed_file.h"
 
+#include "removal/restart_step.h"
 #include "win/code_page.h"
 #include "win/folder_probe.h"
 #include "win/handles.h"
@@ -37,15 +38,7 @@ StepResult Failure(DWORD error) {
 // rule allows.
 StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::PathSafety& safety) {
     if (win::ProbeFolderChange(win::FolderOfPath(full)) != 0) return {win::Outcome::Failed, error};
-    switch (win::DeleteAtRestart(file, safety)) {
-        case win::Scheduling::Scheduled:
-            return {win::Outcome::AtRestart, 0};
-        case win::Scheduling::Unsafe:
-            return {win::Outcome::LeftUnsafe, 0};
-        case win::Scheduling::Failed:
-            break;
-    }
-    return {win::Outcome::Failed, error};
+    return ScheduleForRestart(file, safety, error);
 }
 
 // A deletion the system accepted takes place at the close. A file still
