@@ -23,11 +23,6 @@ win::UniqueFile OpenFolder(const std::wstring& path, DWORD access) {
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
 // An opened folder is the one its path names, and no link, when the
 // system places it in its parent under that name. Some systems open a
 // link's target even when asked for the link: it then lies elsewhere.
@@ -45,7 +40,7 @@ bool IsNamedFolder(HANDLE folder, const std::wstring& full) {
     const std::optional<std::wstring> final = win::FinalPathOf(folder);
     if (!parent_final || !final || name.empty()) return false;
     const bool parent_is_root = !parent_final->empty() && parent_final->back() == L'\\';
-    return SameIgnoringCase(*final, *parent_final + (parent_is_root ? L"" : L"\\") + name);
+    return win::SamePathIgnoringCase(*final, *parent_final + (parent_is_root ? L"" : L"\\") + name);
 }
 
 bool MarkForDeletion(HANDLE folder) {

@@ -20,12 +20,6 @@ win::UniqueFile OpenListed(const std::wstring& path, DWORD access) {
                                        nullptr));
 }
 
-bool SamePath(std::wstring a, std::wstring b) {
-    CharUpperBuffW(a.data(), static_cast<DWORD>(a.size()));
-    CharUpperBuffW(b.data(), static_cast<DWORD>(b.size()));
-    return a == b;
-}
-
 StepResult Failure(DWORD error) {
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
         return {win::Outcome::WasNotThere, 0};
@@ -69,7 +63,7 @@ StepResult DeleteListedFile(const std::string& path, win::PathSafety& safety) {
     const std::optional<std::wstring> final_path = win::FinalPathOf(file.get());
     if (!final_path && GetLastError() != ERROR_MORE_DATA)
         return {win::Outcome::Failed, GetLastError()};
-    if ((!final_path || !SamePath(*final_path, *full)) &&
+    if ((!final_path || !win::SamePathIgnoringCase(*final_path, *full)) &&
         !safety.OnlyAdministratorsCanChange(*full)) {
         return {win::Outcome::LeftUnsafe, 0};
     }

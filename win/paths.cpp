@@ -89,4 +89,9 @@ std::optional<VolumePath> VolumePathOf(HANDLE file) {
                       std::wstring(name->FileName, name->FileNameLength / sizeof(wchar_t))};
 }
 
+bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace win

@@ -41,6 +41,10 @@ std::optional<std::wstring> FullLongPath(const std::wstring& path);
 // drive aliases resolved ("\\?\C:\..." or "\\?\UNC\...").
 std::optional<std::wstring> FinalPathOf(HANDLE file);
 
+// Whether two paths are the same text but for case, as the file system
+// compares names.
+bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b);
+
 // Which volume an open file or folder is on and its path there, from the
 // volume's root ("\\dir\\file"), links resolved; at any length.
 struct VolumePath {
