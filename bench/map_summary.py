@@ -5,7 +5,9 @@ Usage: map_summary.py MAP [--objects | --groups]
 Prints bytes per archive for .text, .rdata, .data, .eh_frame (.pdata and
 .xdata on x86_64) and the total, largest first; with --objects, per
 archive member instead; with --groups, "size.map.<group> <bytes>" lines for
-the program's own code, the C++ runtime (libstdc++, libgcc), the C runtime
+the program's own code (with the string classes' code it instantiates,
+which the whole-program step merges into it), the C++ runtime (libstdc++,
+libgcc), the C runtime
 (mingw-w64 start-up code, libmingwex, msvcrt glue) and import thunks.
 """
 import re
@@ -33,15 +35,12 @@ GROUPS = [
 ]
 
 
-# The standard library's string code and the runtime's ways out, compiled
-# into the program's own objects, count as C++ runtime.
-RUNTIME_OBJECTS = ("string_instances.cpp.obj", "terminate_handler.cpp.obj")
-
-
 def group_of(name):
-    archive, _, member = name.partition("(")
-    if member.rstrip(")") in RUNTIME_OBJECTS:
-        return "cxx_runtime"
+    # The whole-program step compiles the program's objects, and the string
+    # classes' code they instantiate, into objects of its own.
+    if ".ltrans" in name:
+        return "program"
+    archive = name.partition("(")[0]
     for group, members in GROUPS:
         if archive in members:
             return group

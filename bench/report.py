@@ -228,7 +228,8 @@ def main():
         ours64, min64 = r.med("size.ours_x86_64"), r.med("size.minimal_x86_64")
         r.row("x86_64 Uninstall.exe", kib(ours64), f"minimal {kib(min64)}", ours64 / min64)
         if r.f.get("size.map.program"):
-            r.note(f"i686 code and data by origin (linker map): program {kib(r.med('size.map.program'))}, "
+            r.note(f"i686 code and data by origin (linker map): program with its string classes "
+                   f"{kib(r.med('size.map.program'))}, "
                    f"C++ runtime {kib(r.med('size.map.cxx_runtime'))}, "
                    f"C runtime {kib(r.med('size.map.c_runtime'))}; "
                    f"resources {kib(r.med('size.section.rsrc'))}, imports {kib(r.med('size.section.idata'))}, "

@@ -39,9 +39,11 @@ imported_dlls() {
 own_imports() {
   local prefix=__imp_
   [[ $1 == i686 ]] && prefix=__imp__
-  "$2-nm" --undefined-only "$root/build/$1/libuninstaller_core.a" \
+  # The objects' ordinary symbol tables: nm would list their
+  # whole-program form instead, which names no import.
+  "$2-objdump" -t "$root/build/$1/libuninstaller_core.a" \
       "$root/build/$1"/CMakeFiles/uninstall.dir/app/*.obj |
-    awk '$1 == "U" && $2 ~ /__imp_/ {print $2}' |
+    awk '/\(sec +0\)/ && $NF ~ /__imp_/ {print $NF}' |
     sed -E "s/^$prefix//; s/@[0-9]+\$//; s/LongPtr/Long/" | sort -u
 }
 for name in Uninstall uninstall-check; do
