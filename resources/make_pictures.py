@@ -1,4 +1,4 @@
-"""Generate B1.bmp (48x48, 8-bit) and MAINICON.ico (32x32, 8-bit with 64 colours): a blue recycle bin with green arrows."""
+"""Generate B1.bmp (48x48) and MAINICON.ico (32x32), 8-bit with 64 colours: a blue recycle bin with green arrows."""
 import math
 import os
 import struct
@@ -149,11 +149,12 @@ def quantise(colours, count):
     return sorted(tuple(round(sum(c[k] for c in b) / len(b)) for k in range(3)) for b in boxes)
 
 
-def write_bmp(path, size=48):
+def write_bmp(path, size=48, colours=64):
+    """8 bits a pixel with a short palette, as the icon."""
     rows = [[tuple(round(rgb[k] * cov + BACKGROUND[k] * (1 - cov)) for k in range(3)) for rgb, cov in row]
             for row in render(size, shadow=True)]
     others = [c for row in rows for c in row if c != BACKGROUND]
-    palette = [BACKGROUND] + quantise(others, 255)
+    palette = [BACKGROUND] + quantise(others, colours - 1)
     lookup = {}
 
     def index(c):
