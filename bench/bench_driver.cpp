@@ -28,7 +28,9 @@
 #include "bench/sweep_costs.h"
 #include "description/ini_reader.h"
 #include "finish/sweep.h"
+#include "win/folder_probe.h"
 #include "win/handles.h"
+#include "win/path_text.h"
 #include "win/paths.h"
 #include "removal/removal_sequence.h"
 
@@ -264,21 +266,30 @@ int RemovalCommand(const std::string& ours_ini, const std::string& floor_ini, bo
 
 // Where a listed file's deletion goes, call by call, as the removal makes
 // them (removal/listed_file.cpp): the full path, the open of the file
-// itself, its final path compared with the full one, the disposition and
-// the close; beside it DeleteFileA alone on another copy. Files and
-// shortcuts of the description only.
+// itself, its final path compared with the full one, the disposition, the
+// close, and the probe of each folder that confirms its files are gone
+// (removal/accepted_deletions.cpp); beside it DeleteFileA alone on another
+// copy. Files and shortcuts of the description only.
 int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_ini) {
     RecordedItems parts = LoadRecordedItems(parts_ini);
     RecordedItems single = LoadRecordedItems(single_ini);
     for (RecordedItems* items : {&parts, &single}) {
         items->files.insert(items->files.end(), items->shortcuts.begin(), items->shortcuts.end());
     }
-    double full_ms = 0, open_ms = 0, final_ms = 0, disposition_ms = 0, close_ms = 0;
+    double full_ms = 0, open_ms = 0, final_ms = 0, disposition_ms = 0, close_ms = 0, gone_ms = 0;
+    std::wstring folder;
+    const auto confirm = [&] {
+        const double t = NowMs();
+        win::ProbeFolderChange(folder);
+        gone_ms += NowMs() - t;
+    };
     for (const std::string& path : parts.files) {
         double t = NowMs();
         const std::optional<std::wstring> full = win::FullLongPath(Wide(path));
         full_ms += NowMs() - t;
         if (!full) continue;
+        if (!folder.empty() && win::FolderOfPath(*full) != folder) confirm();
+        folder = win::FolderOfPath(*full);
         t = NowMs();
         win::UniqueFile file(CreateFileW(full->c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -303,6 +314,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         file.reset();
         close_ms += NowMs() - t;
     }
+    if (!folder.empty()) confirm();
     const double start = NowMs();
     for (const std::string& path : single.files) DeleteFileA(path.c_str());
     const double single_ms = NowMs() - start;
@@ -312,6 +324,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
     Figure("removal_parts.final_path_ms", final_ms);
     Figure("removal_parts.disposition_ms", disposition_ms);
     Figure("removal_parts.close_ms", close_ms);
+    Figure("removal_parts.gone_ms", gone_ms);
     Figure("removal_parts.delete_file_ms", single_ms);
     Figure("removal_parts_left",
            static_cast<double>(CountLeftItems(parts) + CountLeftItems(single)));

@@ -189,12 +189,14 @@ def main():
                 r.require(v == 0, f"removal_parts: {int(v)} items left behind")
             files = r.med("removal_parts.files")
 
-            def us(part):
-                return f"{r.med(f'removal_parts.{part}_ms') * 1000 / files:.0f}"
+            def us(*parts):
+                return f"{sum(r.med(f'removal_parts.{p}_ms') for p in parts) * 1000 / files:.0f}"
 
+            steps = ("full_path", "open", "final_path", "disposition", "close", "gone")
             r.note(f"microseconds per listed file: full path {us('full_path')}, open {us('open')}, "
                    f"final path {us('final_path')}, disposition {us('disposition')}, "
-                   f"close {us('close')}; DeleteFileA alone {us('delete_file')}")
+                   f"close {us('close')}, the probe of each folder that confirms them {us('gone')}; "
+                   f"all {us(*steps)}; DeleteFileA alone {us('delete_file')}")
 
     # 3. Start-up and 5. memory
     if r.f.get("startup.ours_window_ms"):

@@ -35,44 +35,31 @@ StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::Pa
     return ScheduleForRestart(file, safety, error);
 }
 
-// A deletion the system accepted takes place at the close. A file still
-// there after it is held open by another (it goes when that one closes),
-// or its folder's own permissions refused the removal, which some systems
-// only find out then.
-StepResult Gone(const std::wstring& full) {
-    if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return {win::Outcome::Removed, 0};
-    const DWORD refused = win::ProbeFolderChange(win::FolderOfPath(full));
-    if (refused == 0) return {win::Outcome::Removed, 0};
-    return {win::Outcome::Failed, refused};
-}
-
 }  // namespace
 
-StepResult DeleteListedFile(const std::string& path, win::PathSafety& safety) {
+ListedFileResult DeleteListedFile(const std::string& path, win::PathSafety& safety) {
     const std::wstring wide = win::Widen(path, CP_ACP);
     const std::optional<std::wstring> full = wide.empty() ? std::nullopt : win::FullLongPath(wide);
-    if (!full) return {win::Outcome::Failed, ERROR_INVALID_NAME};
+    if (!full) return {{win::Outcome::Failed, ERROR_INVALID_NAME}, {}};
     win::UniqueFile file = OpenListed(*full, DELETE);
     const DWORD open_error = file ? 0 : GetLastError();
     // Held open by another, it may still be looked at.
     if (!file && win::IsInUseFailure(open_error, false)) file = OpenListed(*full, 0);
-    if (!file) return Failure(open_error);
+    if (!file) return {Failure(open_error), {}};
     // A link on the way: what it leads to is deleted only when no one else
     // can have put the link there.
     const std::optional<std::wstring> final_path = win::FinalPathOf(file.get());
     if (!final_path && GetLastError() != ERROR_MORE_DATA)
-        return {win::Outcome::Failed, GetLastError()};
+        return {{win::Outcome::Failed, GetLastError()}, {}};
     if ((!final_path || !win::SamePathIgnoringCase(*final_path, *full)) &&
         !safety.OnlyAdministratorsCanChange(*full)) {
-        return {win::Outcome::LeftUnsafe, 0};
+        return {{win::Outcome::LeftUnsafe, 0}, {}};
     }
-    if (open_error != 0) return AtRestart(file.get(), *full, open_error, safety);
+    if (open_error != 0) return {AtRestart(file.get(), *full, open_error, safety), {}};
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
                                    sizeof disposition)) {
-        file.reset();
-        return Gone(*full);
+        return {{win::Outcome::Removed, 0}, *full};  // the handle closes on the way out
     }
     const DWORD error = GetLastError();
     // A read-only file, or a folder, refuses by itself: it is not in use.
@@ -80,8 +67,8 @@ StepResult DeleteListedFile(const std::string& path, win::PathSafety& safety) {
     const bool refuses =
         !GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
-    if (refuses || !win::IsInUseFailure(error, true)) return {win::Outcome::Failed, error};
-    return AtRestart(file.get(), *full, error, safety);
+    if (refuses || !win::IsInUseFailure(error, true)) return {{win::Outcome::Failed, error}, {}};
+    return {AtRestart(file.get(), *full, error, safety), {}};
 }
 
 }  // namespace removal

@@ -10,12 +10,21 @@
 
 namespace removal {
 
+// What became of a listed file. A deletion the system accepted takes place
+// at the close, where a folder's own permissions may still refuse it, and
+// some systems say nothing then: such a file is `accepted`, by its full
+// path, and counts as removed only once AcceptedDeletions has confirmed it.
+struct ListedFileResult {
+    StepResult result;
+    std::wstring accepted;
+};
+
 // Deletes the file through a handle to the file itself, changing no
 // attribute. Where the listed path leads elsewhere (a link on the way),
 // only when no one but administrators can change a folder or link on it.
 // A file that stays because it is in use is scheduled for deletion at the
 // next restart where the folder rule allows. Every other failure leaves the
 // file as it is.
-StepResult DeleteListedFile(const std::string& path, win::PathSafety& safety);
+ListedFileResult DeleteListedFile(const std::string& path, win::PathSafety& safety);
 
 }  // namespace removal

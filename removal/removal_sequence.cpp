@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "removal/accepted_deletions.h"
 #include "removal/component.h"
 #include "removal/empty_folder.h"
 #include "removal/empty_key.h"
@@ -26,23 +27,26 @@ StepResult RegistryResult(LONG result) {
     return {win::Outcome::Failed, static_cast<unsigned long>(result)};
 }
 
-// Each step is tried once; what became of each item goes to the log, and
-// what stays is noted.
+// Each step is tried once; what became of each item goes to the log, in
+// the order of the items, and what stays is noted.
 struct SystemActions {
     void File(int, const std::string& path, bool com_server) {
-        if (com_server) Unregister(path);
-        Note(L"file", Wide(path), DeleteListedFile(path, safety));
+        if (com_server) {
+            Settle();
+            Unregister(path);
+        }
+        Delete(L"file", path);
     }
     void RegistryValue(int, const std::string& root, const std::string& key,
                        const std::string& value) {
+        Settle();
         Note(L"registry value", Wide(root + "\\" + key + "\\" + value),
              RegistryResult(DeleteRegValue(root, key, value)));
     }
-    void Shortcut(int, const std::string& path) {
-        Note(L"shortcut", Wide(path), DeleteListedFile(path, safety));
-    }
+    void Shortcut(int, const std::string& path) { Delete(L"shortcut", path); }
     // What is not empty stays without a word: only the log tells.
     void EmptyFolder(int, const std::string& path) {
+        Settle();
         if (!protected_folders) {
             protected_folders = win::ProtectedFolders(win::SystemFolderQueries());
         }
@@ -50,12 +54,14 @@ struct SystemActions {
         Note(L"empty folder", wide, RemoveEmptyFolder(wide, *protected_folders, safety));
     }
     void EmptyKey(int, const std::string& root, const std::string& key) {
+        Settle();
         const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
         Note(L"empty key", Wide(named), RemoveEmptyKey(root, key));
     }
     // A per-user installation registers its entry under HKEY_CURRENT_USER;
     // the same name is deleted in both places.
     void UninstallEntry(const std::string& key) {
+        Settle();
         Note(L"uninstall entry", Wide("HKEY_LOCAL_MACHINE\\" + key),
              RegistryResult(DeleteRegKey(HKEY_LOCAL_MACHINE, key)));
         Note(L"uninstall entry", Wide("HKEY_CURRENT_USER\\" + key),
@@ -82,6 +88,22 @@ struct SystemActions {
                        : std::wstring(L": the registration tool did not start")));
     }
 
+    // What the system accepted is confirmed a folder at a time.
+    void Delete(const wchar_t* what, const std::string& path) {
+        ListedFileResult deleted = DeleteListedFile(path, safety);
+        if (deleted.accepted.empty() || !accepted.Fits(deleted.accepted)) Settle();
+        if (deleted.accepted.empty()) {
+            Note(what, Wide(path), deleted.result);
+        } else {
+            accepted.Add({what, Wide(path), std::move(deleted.accepted)});
+        }
+    }
+    void Settle() {
+        accepted.Settle([this](const AcceptedDeletions::Item& item, StepResult result) {
+            Note(item.what, item.subject, result);
+        });
+    }
+
     void Note(const wchar_t* what, const std::wstring& subject, StepResult result) {
         win::LogOutcome(log, what, subject, result.outcome,
                         result.outcome == win::Outcome::Failed ? result.error : 0);
@@ -96,6 +118,7 @@ struct SystemActions {
     win::Log& log;
     std::optional<std::vector<std::wstring>> protected_folders;  // asked for at first use
     win::PathSafety safety;
+    AcceptedDeletions accepted;
     RemovalOutcome outcome;
 };
 
@@ -103,8 +126,9 @@ struct SystemActions {
 
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    win::Log& log) {
-    SystemActions actions{log, std::nullopt, {}, {}};
+    SystemActions actions{log, std::nullopt, {}, {}, {}};
     WalkRecordedItems(ini, app_key, actions);
+    actions.Settle();
     return actions.outcome;
 }
 

@@ -21,10 +21,11 @@ cp "$UNINSTALLER_EXE" "$locked/Locked App/Uninstall.exe"
 echo x > "$locked/Locked App/data/installed.txt"
 printf '[uninstall12]\r\nappname=Locked App\r\n3=Uninstall %%s\r\n6=%%s has been removed.\r\nregcount=1\r\n[oth]\r\ncount=1\r\n1=C:\\uninstaller-tests\\rights-outside\\listed.txt\r\n[reg1]\r\nroot=HKEY_CURRENT_USER\r\nkey=Software\\UninstallerTests\\Rights\r\nvalue=Kept\r\n' \
   > "$locked/Locked App/Uninstall.ini"
-# A listed file in a folder the user may not change, for an installation
+# Listed files in a folder the user may not change, for an installation
 # of the user's own.
 mkdir -p "$locked/shared"
 echo x > "$locked/shared/listed.dll"
+echo x > "$locked/shared/listed2.dll"
 chmod -R a+rX,go-w "$locked"
 
 status=0
@@ -34,6 +35,7 @@ su "$user" -s /bin/sh -c "export HOME=/home/$user WINEPREFIX='$prefix' WINEDEBUG
   wine '$tests_exe' --gtest_filter='SecondUser.*'; s=\$?; wineserver -k; exit \$s" || status=$?
 # Root checks again what the user's run could not have hidden.
 [ -f "$locked/Locked App/Uninstall.exe" ] && [ -f "$locked/Locked App/Uninstall.ini" ] &&
-  [ -f "$locked/Locked App/data/installed.txt" ] && [ -f "$locked/shared/listed.dll" ] || status=1
+  [ -f "$locked/Locked App/data/installed.txt" ] && [ -f "$locked/shared/listed.dll" ] &&
+  [ -f "$locked/shared/listed2.dll" ] || status=1
 rm -rf "$locked"
 exit $status

@@ -111,24 +111,42 @@ TEST(SecondUser, SilentlyWithoutRightsNothingIsRemovedAndNothingShows) {
     DeleteRegTree(HKEY_CURRENT_USER, kValueKey);
 }
 
-// The installation is the user's own, but a listed file lies in a folder
-// the user may not change: the removal goes on, and the closing message
-// does not claim more than was done.
+// The installation is the user's own, but two listed files lie in a folder
+// the user may not change: the removal goes on, the log tells of each in
+// the order listed, and the closing message does not claim more than was
+// done.
 TEST(SecondUser, RightsThatEndHalfWayAddTheNote) {
     if (!std::getenv("SECOND_USER_LOCKED")) GTEST_SKIP() << "run by tests/second_user.sh";
-    const std::string listed = LockedFolder() + "shared\\listed.dll";
+    const std::string locked = LockedFolder() + "shared\\";
     Installation inst("rights-half-way");
     inst.WriteFile("viewer.exe");
-    inst.WriteDescription(SampleDescription("[oth]\r\ncount=2\r\n1=" + inst.Folder() +
-                                            "viewer.exe\r\n2=" + listed + "\r\n"));
+    inst.WriteFile("readme.txt");
+    inst.WriteDescription(SampleDescription(
+        "[oth]\r\ncount=4\r\n1=" + inst.Folder() + "viewer.exe\r\n2=" + locked +
+        "listed.dll\r\n3=" + locked + "listed2.dll\r\n4=" + inst.Folder() + "readme.txt\r\n"));
+    ScratchFolder logs("rights-half-way-log");
+    const std::string log = logs / "uninstall.log";
     ClearTempBatches();
 
-    ProgramRun run(inst.Exe());
+    ProgramRun run(inst.Exe(), "", "/LOG=" + log);
     EXPECT_EQ(
         UninstallAndClose(run),
         "Sample Viewer 1.5 has been removed from this computer.\r\n\r\n" + std::string(kNote));
-    EXPECT_TRUE(FileExists(listed));
+    EXPECT_TRUE(FileExists(locked + "listed.dll"));
+    EXPECT_TRUE(FileExists(locked + "listed2.dll"));
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    const std::string text = ReadFileBytes(log);
+    std::size_t from = 0;
+    for (const std::string& line : {
+             "file " + inst.Folder() + "viewer.exe: removed",
+             "file " + locked + "listed.dll: failed (error ",
+             "file " + locked + "listed2.dll: failed (error ",
+             "file " + inst.Folder() + "readme.txt: removed",
+         }) {
+        const std::size_t at = text.find(line, from);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << text;
+        if (at != std::string::npos) from = at + line.size();
+    }
 }
 
 // Items that stay for a reason other than the next restart add the note;

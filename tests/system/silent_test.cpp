@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -279,6 +280,14 @@ TEST_F(RunLog, EachItemWithWhatBecameOfIt) {
     };
     const std::string failed = starts_with("file " + refused + ": failed (error 5: ");
     EXPECT_FALSE(failed.empty()) << ReadFileBytes(log);
+    // In the order the description lists them.
+    const auto index = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    EXPECT_LT(index("file " + folder + "viewer.exe: removed"), index("file " + gone + ": was not there"));
+    EXPECT_LT(index("file " + gone + ": was not there"),
+              index("file " + folder + "held.dat: goes at the next restart"));
+    EXPECT_LT(index("file " + folder + "held.dat: goes at the next restart"), index(failed));
     const std::string sweep = starts_with("sweep ");
     EXPECT_NE(sweep.find(": 2 removed, 1 at the next restart, 0 failed, 0 passed over"),
               std::string::npos)
