@@ -1,7 +1,10 @@
 #include "app/command_line.h"
 
 #include <cstddef>
+#include <string_view>
 #include <utility>
+
+#include "win/ascii.h"
 
 namespace app {
 namespace {
@@ -10,28 +13,10 @@ bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t';
 }
 
-wchar_t LowerAscii(wchar_t c) {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-// How much of text an option's name (given in lower case) covers from its
-// start, ASCII letters in either case; 0 when text does not begin with it.
-size_t CaseBlindPrefix(const std::wstring& text, const wchar_t* name) {
-    size_t i = 0;
-    for (; name[i]; ++i) {
-        if (i >= text.size() || LowerAscii(text[i]) != name[i]) return 0;
-    }
-    return i;
-}
-
-bool IsOption(const std::wstring& text, const wchar_t* name) {
-    const size_t length = CaseBlindPrefix(text, name);
-    return length != 0 && length == text.size();
-}
-
-bool IsSilentSwitch(const std::wstring& argument) {
-    for (const wchar_t* name : {L"/s", L"/quiet", L"/qn", L"/silent", L"/verysilent"}) {
-        if (IsOption(argument, name)) return true;
+// Option names are given in upper case; ASCII letters match in either case.
+bool IsSilentSwitch(const std::wstring& upper) {
+    for (const wchar_t* name : {L"/S", L"/QUIET", L"/QN", L"/SILENT", L"/VERYSILENT"}) {
+        if (upper == name) return true;
     }
     return false;
 }
@@ -89,13 +74,14 @@ Options ParseCommandLine(const std::wstring& command_line) {
     options.arguments = command_line.substr(at);
     for (; at < command_line.size(); at = SkipBlanks(command_line, at)) {
         std::wstring argument = NextArgument(command_line, at);
-        const size_t log_prefix = CaseBlindPrefix(argument, L"/log=");
-        if (IsSilentSwitch(argument)) {
+        const std::wstring upper = win::UpperAscii(argument);
+        const std::wstring_view log = L"/LOG=";
+        if (IsSilentSwitch(upper)) {
             options.silent = true;
-        } else if (IsOption(argument, L"/elevated")) {
+        } else if (upper == L"/ELEVATED") {
             options.elevated = true;
-        } else if (log_prefix != 0 && argument.size() > log_prefix) {
-            options.log_path = argument.substr(log_prefix);
+        } else if (upper.size() > log.size() && upper.compare(0, log.size(), log) == 0) {
+            options.log_path = argument.substr(log.size());
         } else {
             options.ignored.push_back(std::move(argument));
         }
@@ -105,9 +91,7 @@ Options ParseCommandLine(const std::wstring& command_line) {
 
 std::wstring ElevatedCopyArguments(const Options& options) {
     std::wstring arguments = options.arguments;
-    while (!arguments.empty() && (arguments.back() == L' ' || arguments.back() == L'\t')) {
-        arguments.pop_back();
-    }
+    while (!arguments.empty() && IsBlank(arguments.back())) arguments.pop_back();
     return arguments + (arguments.empty() ? L"" : L" ") + L"/ELEVATED";
 }
 

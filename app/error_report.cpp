@@ -13,13 +13,12 @@
 namespace app {
 
 void ShowErrorReport(const win::FatalError& error) {
-    std::string path = win::ModulePath().value_or("");
-    std::string module = path.substr(win::FolderOfPath(path, win::IsLeadByte).size());
-    std::string text =
-        ErrorReportText(win::ErrorKindName(error.kind), module, error.address, error.message);
-    RunLog->Line(win::Widen(
-        "Error " + std::string(win::ErrorKindName(error.kind)) + ": " + error.message, CP_ACP));
+    const char* kind = win::ErrorKindName(error.kind);
+    RunLog->Line(win::Widen("Error " + std::string(kind) + ": " + error.message, CP_ACP));
     if (Silent) return;
+    const std::string path = win::ModulePath().value_or("");
+    const std::string module = path.substr(win::FolderOfPath(path, win::IsLeadByte).size());
+    const std::string text = ErrorReportText(kind, module, error.address, error.message);
     MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 

@@ -11,6 +11,7 @@
 #include "win/handles.h"
 #include "win/path_text.h"
 #include "win/paths.h"
+#include "win/process_token.h"
 #include "win/shell_library.h"
 
 namespace app {
@@ -33,8 +34,7 @@ bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
     if (error == 0) error = win::ProbeFolderChange(folder);
     log.Line(L"rights to delete in " + folder + L": " +
              (error == 0 ? std::wstring(L"yes")
-                         : L"refused (error " + win::Decimal(static_cast<unsigned long>(error)) +
-                               L": " + win::SystemMessage(error) + L")"));
+                         : L"refused" + win::ErrorNote(error)));
     return error == 0;
 }
 
@@ -57,11 +57,8 @@ EntryRights UninstallEntryRights(HKEY root, const wchar_t* root_name, win::Log& 
 }
 
 ElevationType TokenElevation() {
-    win::UniqueKernelHandle token;
     TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
-    DWORD size = 0;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put()) ||
-        !GetTokenInformation(token.get(), TokenElevationType, &type, sizeof type, &size)) {
+    if (!win::QueryProcessToken(TokenElevationType, &type, sizeof type)) {
         return ElevationType::Default;
     }
     switch (type) {
@@ -132,7 +129,7 @@ RightsOutcome CheckRights(bool may_prompt, const std::wstring& copy_arguments, w
             break;
     }
     log.Line(L"the rights to remove are missing: nothing removed");
-    return {RightsOutcome::Kind::Refused, ERROR_ACCESS_DENIED};
+    return {RightsOutcome::Kind::Refused};
 }
 
 void ShowMissingRights(const char* caption) {

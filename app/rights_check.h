@@ -13,10 +13,10 @@ struct RightsOutcome {
     enum class Kind {
         Proceed,   // the rights are there: show the window
         Elevated,  // the elevated copy did the work; end with its exit code
-        Refused,   // the rights are missing: tell the user, end with exit_code
+        Refused,   // the rights are missing: tell the user and end
     };
     Kind kind = Kind::Proceed;
-    DWORD exit_code = 0;
+    DWORD exit_code = 0;  // the elevated copy's
 };
 
 // Asks the system, changing nothing that stays, whether the installation

@@ -8,8 +8,8 @@
 #include "app/log_file.h"
 #include "app/program_state.h"
 #include "uninstaller_version.h"
-#include "win/handles.h"
 #include "win/paths.h"
+#include "win/process_token.h"
 
 namespace app {
 namespace {
@@ -32,11 +32,8 @@ std::wstring UserName() {
 }
 
 bool ProcessIsElevated() {
-    win::UniqueKernelHandle token;
     TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    return OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put()) &&
-           GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size) &&
+    return win::QueryProcessToken(TokenElevation, &elevation, sizeof elevation) &&
            elevation.TokenIsElevated != 0;
 }
 

@@ -28,10 +28,10 @@
 #include "bench/sweep_costs.h"
 #include "description/ini_reader.h"
 #include "finish/sweep.h"
-#include "win/folder_probe.h"
 #include "win/handles.h"
-#include "win/path_text.h"
+#include "win/open_entry.h"
 #include "win/paths.h"
+#include "removal/accepted_deletions.h"
 #include "removal/removal_sequence.h"
 
 using namespace bench;
@@ -277,10 +277,11 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         items->files.insert(items->files.end(), items->shortcuts.begin(), items->shortcuts.end());
     }
     double full_ms = 0, open_ms = 0, final_ms = 0, disposition_ms = 0, close_ms = 0, gone_ms = 0;
-    std::wstring folder;
+    size_t elsewhere = 0;  // final paths unlike the listed ones: none here
+    removal::AcceptedDeletions accepted;
     const auto confirm = [&] {
         const double t = NowMs();
-        win::ProbeFolderChange(folder);
+        accepted.Settle([](const removal::AcceptedDeletions::Item&, removal::StepResult) {});
         gone_ms += NowMs() - t;
     };
     for (const std::string& path : parts.files) {
@@ -288,8 +289,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         const std::optional<std::wstring> full = win::FullLongPath(Wide(path));
         full_ms += NowMs() - t;
         if (!full) continue;
-        if (!folder.empty() && win::FolderOfPath(*full) != folder) confirm();
-        folder = win::FolderOfPath(*full);
+        if (!accepted.Fits(*full)) confirm();
         t = NowMs();
         win::UniqueFile file(CreateFileW(full->c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -298,23 +298,18 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         open_ms += NowMs() - t;
         if (!file) continue;
         t = NowMs();
-        std::optional<std::wstring> final_path = win::FinalPathOf(file.get());
-        std::wstring expected = *full;
-        if (final_path) {
-            CharUpperBuffW(final_path->data(), static_cast<DWORD>(final_path->size()));
-            CharUpperBuffW(expected.data(), static_cast<DWORD>(expected.size()));
-        }
+        const std::optional<std::wstring> final_path = win::FinalPathOf(file.get());
+        if (!final_path || !win::SamePathIgnoringCase(*final_path, *full)) ++elsewhere;
         final_ms += NowMs() - t;
         t = NowMs();
-        FILE_DISPOSITION_INFO disposition{TRUE};
-        SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
-                                   sizeof disposition);
+        win::MarkForDeletion(file.get());
         disposition_ms += NowMs() - t;
         t = NowMs();
         file.reset();
         close_ms += NowMs() - t;
+        accepted.Add({L"file", {}, *full});
     }
-    if (!folder.empty()) confirm();
+    confirm();
     const double start = NowMs();
     for (const std::string& path : single.files) DeleteFileA(path.c_str());
     const double single_ms = NowMs() - start;
@@ -326,6 +321,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
     Figure("removal_parts.close_ms", close_ms);
     Figure("removal_parts.gone_ms", gone_ms);
     Figure("removal_parts.delete_file_ms", single_ms);
+    Figure("removal_parts_elsewhere", static_cast<double>(elsewhere));
     Figure("removal_parts_left",
            static_cast<double>(CountLeftItems(parts) + CountLeftItems(single)));
     return 0;

@@ -187,6 +187,8 @@ def main():
         if r.f.get("removal_parts.files"):
             for v in r.f.get("removal_parts_left", []):
                 r.require(v == 0, f"removal_parts: {int(v)} items left behind")
+            for v in r.f.get("removal_parts_elsewhere", []):
+                r.require(v == 0, f"removal_parts: {int(v)} final paths unlike the listed ones")
             files = r.med("removal_parts.files")
 
             def us(*parts):

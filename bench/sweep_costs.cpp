@@ -1,7 +1,6 @@
 #include "bench/sweep_costs.h"
 
 #include <windows.h>
-#include <winternl.h>
 
 #include <cstring>
 #include <optional>
@@ -9,9 +8,12 @@
 
 #include "bench/bench_common.h"
 #include "win/code_page.h"
+#include "win/folder_entries.h"
 #include "win/folder_rules.h"
 #include "win/handles.h"
+#include "win/open_entry.h"
 #include "win/lead_byte.h"
+#include "win/path_text.h"
 #include "win/paths.h"
 
 namespace bench {
@@ -35,19 +37,20 @@ void TimedClose(double& part, win::UniqueFile& file) {
     part += NowMs() - start;
 }
 
-std::wstring Join(const std::wstring& folder, std::wstring_view name) {
-    return folder + (folder.back() == L'\\' ? L"" : L"\\") + std::wstring(name);
+// Whether an open entry is no link, the query timed.
+bool TimedNoLink(HANDLE entry, SweepCosts& costs) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    return Timed(costs.attributes,
+                 [&] {
+                     return GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag,
+                                                         sizeof tag);
+                 }) &&
+           !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 bool TakesName(std::wstring_view name) {
     return win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte) &&
            !win::IsProtectedName(name);
-}
-
-bool MarkForDeletion(HANDLE entry) {
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != FALSE;
 }
 
 bool SetAttributes(HANDLE entry, DWORD attributes) {
@@ -59,7 +62,7 @@ bool SetAttributes(HANDLE entry, DWORD attributes) {
 // Marks an entry for deletion; a read-only one is made archive-only first
 // and given its attributes back when that fails or it has more names.
 bool Delete(HANDLE entry) {
-    if (MarkForDeletion(entry)) return true;
+    if (win::MarkForDeletion(entry)) return true;
     if (GetLastError() != ERROR_ACCESS_DENIED) return false;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(entry, &info) ||
@@ -67,7 +70,7 @@ bool Delete(HANDLE entry) {
         !SetAttributes(entry, FILE_ATTRIBUTE_ARCHIVE)) {
         return false;
     }
-    const bool deleted = MarkForDeletion(entry);
+    const bool deleted = win::MarkForDeletion(entry);
     if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry, info.dwFileAttributes);
     return deleted;
 }
@@ -75,17 +78,12 @@ bool Delete(HANDLE entry) {
 // ---- the earlier sweep (by path, the volume asked for each entry), its calls timed
 // ----------------------------------------
 
-struct VolumeName {
-    DWORD serial = 0;
-    std::wstring path;
-};
-
-std::optional<VolumeName> VolumeNameOf(HANDLE file, SweepCosts& costs) {
+std::optional<win::VolumePath> TimedVolumePathOf(HANDLE file, SweepCosts& costs) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!Timed(costs.volume, [&] { return GetFileInformationByHandle(file, &info); })) {
         return std::nullopt;
     }
-    return Timed(costs.final_path, [&]() -> std::optional<VolumeName> {
+    return Timed(costs.final_path, [&]() -> std::optional<win::VolumePath> {
         ++costs.final_paths;
         std::vector<char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
         auto* name = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
@@ -93,23 +91,15 @@ std::optional<VolumeName> VolumeNameOf(HANDLE file, SweepCosts& costs) {
                                           static_cast<DWORD>(buffer.size()))) {
             return std::nullopt;
         }
-        return VolumeName{info.dwVolumeSerialNumber,
+        return win::VolumePath{info.dwVolumeSerialNumber,
                           std::wstring(name->FileName, name->FileNameLength / sizeof(wchar_t))};
     });
 }
 
-bool EarlierLiesInside(HANDLE entry, const VolumeName& root, SweepCosts& costs) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!Timed(costs.attributes,
-               [&] {
-                   return GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag,
-                                                       sizeof tag);
-               }) ||
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return false;
-    }
-    const std::optional<VolumeName> where = VolumeNameOf(entry, costs);
-    return where && where->serial == root.serial && win::IsInside(where->path, root.path);
+bool EarlierLiesInside(HANDLE entry, const win::VolumePath& root, SweepCosts& costs) {
+    if (!TimedNoLink(entry, costs)) return false;
+    const std::optional<win::VolumePath> where = TimedVolumePathOf(entry, costs);
+    return where && where->volume_serial == root.volume_serial && win::IsInside(where->path, root.path);
 }
 
 win::UniqueFile OpenByPath(const std::wstring& path, DWORD access, DWORD share, double& part) {
@@ -120,7 +110,7 @@ win::UniqueFile OpenByPath(const std::wstring& path, DWORD access, DWORD share, 
     });
 }
 
-void EarlierDelete(const std::wstring& path, const VolumeName& root, SweepCosts& costs) {
+void EarlierDelete(const std::wstring& path, const win::VolumePath& root, SweepCosts& costs) {
     win::UniqueFile entry = OpenByPath(path, DELETE | FILE_WRITE_ATTRIBUTES, kShareAll, costs.open);
     if (entry && EarlierLiesInside(entry.get(), root, costs)) {
         Timed(costs.disposition, [&] { return Delete(entry.get()); });
@@ -135,43 +125,6 @@ struct EarlierLevel {
 };
 
 // ---- the variant -------------------------------------------------------------------
-
-// The native call that opens a name relative to an open folder; looked
-// up once, as both targets have it and only one has an import library.
-struct Native {
-    using CreateCall = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
-                                        PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
-    CreateCall create = nullptr;
-
-    Native() {
-        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        create = reinterpret_cast<CreateCall>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "NtCreateFile")));
-    }
-};
-
-const Native& NativeCalls() {
-    static const Native native;
-    return native;
-}
-
-win::UniqueFile OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share,
-                             bool folder) {
-    UNICODE_STRING text;
-    text.Buffer = const_cast<PWSTR>(name.data());
-    text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-    OBJECT_ATTRIBUTES object;
-    InitializeObjectAttributes(&object, &text, 0, parent, nullptr);
-    IO_STATUS_BLOCK status{};
-    HANDLE handle = nullptr;
-    const NTSTATUS result = NativeCalls().create(
-        &handle, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &object, &status, nullptr, 0, share,
-        FILE_OPEN,
-        FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT |
-            (folder ? FILE_DIRECTORY_FILE : FILE_NON_DIRECTORY_FILE),
-        nullptr, 0);
-    return win::UniqueFile(result >= 0 ? handle : nullptr);
-}
 
 // What the folder's listing said of an entry.
 struct Listed {
@@ -197,7 +150,7 @@ std::optional<Listed> NextByFind(VariantLevel& level) {
         listed = FindNextFileW(level.find.get(), &entry) != FALSE;
     } else {
         level.started = true;
-        level.find.reset(FindFirstFileW(Join(level.path, L"*.*").c_str(), &entry));
+        level.find.reset(FindFirstFileW(win::JoinPath(level.path, L"*.*").c_str(), &entry));
         listed = static_cast<bool>(level.find);
     }
     if (!listed) return std::nullopt;
@@ -262,15 +215,7 @@ bool SameId(const FileIdAnswer& id, LONGLONG listed) {
 // by its final path all the same. Anything else is left alone.
 bool VariantLiesInside(HANDLE entry, const Listed& listed, const std::wstring& root,
                        ULONGLONG root_volume, const SweepVariant& variant, SweepCosts& costs) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!Timed(costs.attributes,
-               [&] {
-                   return GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag,
-                                                       sizeof tag);
-               }) ||
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return false;
-    }
+    if (!TimedNoLink(entry, costs)) return false;
     bool confirm = !variant.path_only_where_needed || !variant.relative_open || !listed.has_id;
     if (!confirm) {
         const std::optional<Identity> identity =
@@ -296,7 +241,7 @@ SweepCosts SweepEarlierTimed(const std::wstring& folder) {
     const double start = NowMs();
     const std::optional<std::wstring> full = win::FullLongPath(folder);
     win::UniqueFile top = OpenByPath(*full, FILE_LIST_DIRECTORY, kShareButDelete, costs.open);
-    const std::optional<VolumeName> root = VolumeNameOf(top.get(), costs);
+    const std::optional<win::VolumePath> root = TimedVolumePathOf(top.get(), costs);
     if (!root) return costs;
     std::vector<EarlierLevel> levels;
     levels.push_back({*full, std::move(top), {}});
@@ -305,7 +250,7 @@ SweepCosts SweepEarlierTimed(const std::wstring& folder) {
         EarlierLevel& level = levels.back();
         const bool listed = Timed(costs.listing, [&] {
             if (level.listing) return FindNextFileW(level.listing.get(), &entry) != FALSE;
-            level.listing.reset(FindFirstFileW(Join(level.path, L"*.*").c_str(), &entry));
+            level.listing.reset(FindFirstFileW(win::JoinPath(level.path, L"*.*").c_str(), &entry));
             return static_cast<bool>(level.listing);
         });
         if (!listed) {
@@ -320,7 +265,7 @@ SweepCosts SweepEarlierTimed(const std::wstring& folder) {
         }
         const std::wstring_view name = entry.cFileName;
         if (!TakesName(name) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-        std::wstring path = Join(level.path, name);
+        std::wstring path = win::JoinPath(level.path, name);
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             EarlierDelete(path, *root, costs);
             ++costs.files;
@@ -381,14 +326,15 @@ SweepCosts SweepVariantTimed(const std::wstring& folder, const SweepVariant& var
             continue;
         }
         const bool is_folder = (listed->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        std::wstring path = Join(level.path, listed->name);
+        std::wstring path = win::JoinPath(level.path, listed->name);
         const DWORD access = !is_folder               ? kFileAccess
                              : variant.handle_listing ? kFolderAccess
                                                       : FILE_LIST_DIRECTORY;
         const DWORD share = is_folder ? kShareButDelete : kShareAll;
         win::UniqueFile entry = Timed(costs.open, [&] {
             return variant.relative_open
-                       ? OpenRelative(level.folder.get(), listed->name, access, share, is_folder)
+                       ? win::OpenInFolder(level.folder.get(), listed->name,
+                                           access | FILE_READ_ATTRIBUTES, share, is_folder)
                        : win::UniqueFile(CreateFileW(
                              path.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr,
                              OPEN_EXISTING,

@@ -220,14 +220,7 @@ public:
                     std::string(written_root) + ": it is looked for below " + selected +
                     " and not found; give the root in root= and the path below it in key=");
         }
-        if (root.empty()) {
-            Add(index_.Key(section, "root"), Severity::Warning,
-                "[" + section + "] names no root: HKEY_CURRENT_USER is used");
-        } else if (!removal::IsRootName(root)) {
-            Add(index_.Key(section, "root"), Severity::Warning,
-                "root " + Quoted(root) + " of [" + section +
-                    "] is none of the seven root names: HKEY_CURRENT_USER is used");
-        }
+        CheckRoot(index_.Key(section, "root"), "[" + section + "]", root);
         if (value.empty()) {
             Add(index_.Key(section, "value"), Severity::Warning,
                 "[" + section + "] has an empty value name: the key's default value is deleted");
@@ -255,27 +248,22 @@ public:
     }
 
     void EmptyKey(int n, const std::string& root, const std::string& key) {
-        const std::string selected = removal::kRootNames[removal::RootIndexFromName(root)];
+        const size_t root_index = removal::RootIndexFromName(root);
+        const std::string selected = removal::kRootNames[root_index];
         PlannedStep step;
         step.kind = PlannedStep::Kind::EmptyKey;
         step.root = selected;
         step.key = key;
         result_.plan.push_back(step);
         const std::string entry = EntryName(n);
-        const std::string problem = KeyProblem(removal::RootIndexFromName(root), key, lead_);
+        const std::string problem = KeyProblem(root_index, key, lead_);
         if (!problem.empty()) {
             Add(index_.Key(kEmptyKeys, entry), Severity::Error,
                 "entry " + entry + " of [emptykey] " + Quoted(selected + "\\" + key) + ": " +
                     problem);
         }
-        if (root.empty()) {
-            Add(index_.Key(kEmptyKeys, entry + "root"), Severity::Warning,
-                "entry " + entry + " of [emptykey] names no root: HKEY_CURRENT_USER is used");
-        } else if (!removal::IsRootName(root)) {
-            Add(index_.Key(kEmptyKeys, entry + "root"), Severity::Warning,
-                "root " + Quoted(root) + " of entry " + entry +
-                    " of [emptykey] is none of the seven root names: HKEY_CURRENT_USER is used");
-        }
+        CheckRoot(index_.Key(kEmptyKeys, entry + "root"), "entry " + entry + " of [emptykey]",
+                  root);
     }
 
     // Under HKEY_CURRENT_USER too, where a per-user installation puts it.
@@ -290,6 +278,17 @@ public:
     }
 
 private:
+    // A root= that is missing or none of the seven names selects the user's.
+    void CheckRoot(int line, const std::string& subject, const std::string& root) {
+        if (root.empty()) {
+            Add(line, Severity::Warning, subject + " names no root: HKEY_CURRENT_USER is used");
+        } else if (!removal::IsRootName(root)) {
+            Add(line, Severity::Warning,
+                "root " + Quoted(root) + " of " + subject +
+                    " is none of the seven root names: HKEY_CURRENT_USER is used");
+        }
+    }
+
     void Add(int line, Severity severity, std::string message) {
         result_.findings.push_back({line, severity, std::move(message)});
     }

@@ -37,25 +37,6 @@ const char* const kWellKnownFolders[] = {
     "Documents and Settings\\*\\Local Settings\\Temp",
 };
 
-std::vector<std::string_view> Components(std::string_view path,
-                                         win::LeadBytePredicate is_lead_byte) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size()) {
-            const auto byte = static_cast<unsigned char>(path[i]);
-            if (is_lead_byte && is_lead_byte(byte) && i + 1 < path.size()) {
-                ++i;
-                continue;
-            }
-            if (byte != '\\' && byte != '/') continue;
-        }
-        if (i > start) parts.push_back(path.substr(start, i - start));
-        start = i + 1;
-    }
-    return parts;
-}
-
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
@@ -72,11 +53,11 @@ bool IsWellKnownFolderText(std::string_view path, win::LeadBytePredicate is_lead
     if (StartsWith(path, "\\\\?\\UNC\\")) path = path.substr(7);
     if (StartsWith(path, "\\\\?\\")) path = path.substr(4);
     const bool share = StartsWith(path, "\\\\") || StartsWith(path, "//");
-    const std::vector<std::string_view> parts = Components(path, is_lead_byte);
+    const std::vector<std::string_view> parts = win::PathComponents(path, is_lead_byte, "\\/");
     if (share) return parts.size() <= 2;  // the share's root
     if (parts.size() <= 1) return true;   // the drive's
     for (const char* known : kWellKnownFolders) {
-        const std::vector<std::string_view> pattern = Components(known, nullptr);
+        const std::vector<std::string_view> pattern = win::PathComponents(known, nullptr, "\\/");
         // The folder is a known one or lies on the way to one.
         if (parts.size() - 1 > pattern.size()) continue;
         bool on_the_way = true;

@@ -1,5 +1,7 @@
 #include "checker/path_rules.h"
 
+#include "removal/root_names.h"
+
 namespace checker {
 namespace {
 
@@ -118,9 +120,8 @@ std::string PathProblem(std::string_view path, win::LeadBytePredicate is_lead_by
 
 std::string_view RootAtStartOf(std::string_view key) {
     const std::string_view first = key.substr(0, key.find_first_of("\\/"));
-    for (std::string_view root : {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
-                                  "HKEY_USERS", "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG",
-                                  "HKEY_DYN_DATA", "HKCR", "HKCU", "HKLM", "HKU", "HKCC", "HKPD"}) {
+    if (removal::IsRootName(first)) return first;
+    for (std::string_view root : {"HKCR", "HKCU", "HKLM", "HKU", "HKCC", "HKPD"}) {
         if (SameAsciiCaseBlind(first, root)) return first;
     }
     return {};

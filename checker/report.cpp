@@ -75,67 +75,44 @@ std::string UninstallEntryKey(const std::string& app_key) {
     return "HKEY_LOCAL_MACHINE\\" + std::string(removal::kUninstallKey) + app_key;
 }
 
-const char* KindName(PlannedStep::Kind kind) {
-    using Kind = PlannedStep::Kind;
-    switch (kind) {
-        case Kind::File:
-            return "file";
-        case Kind::RegistryValue:
-            return "registry_value";
-        case Kind::Shortcut:
-            return "shortcut";
-        case Kind::EmptyFolder:
-            return "empty_folder";
-        case Kind::EmptyKey:
-            return "empty_key";
-        case Kind::UninstallEntry:
-            return "uninstall_entry";
-        case Kind::Sweep:
-            return "folder_sweep";
-        case Kind::Description:
-            return "description";
-        case Kind::Program:
-            return "program";
-    }
-    return "";
-}
-
 StepText DescribeStep(const PlannedStep& step) {
     using Kind = PlannedStep::Kind;
     switch (step.kind) {
         case Kind::File:
-            return {"file", step.unregister ? "unregister, then delete" : "delete", step.path};
+            return {"file", step.unregister ? "unregister, then delete" : "delete", step.path,
+                    "file"};
         case Kind::RegistryValue:
             return {"registry value", "delete",
                     RegistryPath(step.root, step.key) + (step.value.empty()
                                                              ? std::string(", the default value")
-                                                             : ", value \"" + step.value + "\"")};
+                                                             : ", value \"" + step.value + "\""),
+                    "registry_value"};
         case Kind::Shortcut:
-            return {"shortcut", "delete", step.path};
+            return {"shortcut", "delete", step.path, "shortcut"};
         case Kind::EmptyFolder:
             return {"empty folder",
                     "remove if empty (never a link, a protected folder or its contents)",
-                    step.path};
+                    step.path, "empty_folder"};
         case Kind::EmptyKey:
             return {"empty key",
                     "remove if it has no values and no subkeys (never a protected key)",
-                    RegistryPath(step.root, step.key)};
+                    RegistryPath(step.root, step.key), "empty_key"};
         case Kind::UninstallEntry:
             return {"uninstall entry", "delete (when it has no subkeys)",
-                    RegistryPath(step.root, step.key)};
+                    RegistryPath(step.root, step.key), "uninstall_entry"};
         case Kind::Sweep:
             return {"folder",
                     "empty, sparing Uninstall.exe and Uninstall.ini and following no links "
                     "(only a folder that holds Uninstall.ini and is no drive or share root "
                     "nor system folder)",
-                    step.path};
+                    step.path, "folder_sweep"};
         case Kind::Description:
-            return {"description", "delete", step.path};
+            return {"description", "delete", step.path, "description"};
         case Kind::Program:
             return {"program",
                     "delete after it has exited, then remove the folder if it was emptied "
                     "(batch file)",
-                    step.path};
+                    step.path, "program"};
     }
     return {};
 }
@@ -245,9 +222,9 @@ std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions
             out += ",\n      \"plan\": [";
             for (size_t k = 0; k < r.plan.size(); ++k) {
                 const PlannedStep& planned = r.plan[k];
+                const StepText described = DescribeStep(planned);
                 out += std::string(k ? "," : "") + "\n        {\"kind\": \"" +
-                       KindName(planned.kind) +
-                       "\", \"action\": " + Json(DescribeStep(planned).action);
+                       described.json_kind + "\", \"action\": " + Json(described.action);
                 if (planned.root.empty()) {
                     out += ", \"path\": " + text(planned.path);
                 } else {

@@ -23,14 +23,12 @@ struct ReportOptions {
 // The uninstall entry's full key path, its root spelt out.
 std::string UninstallEntryKey(const std::string& app_key);
 
-// The kind of a step as JSON names it.
-const char* KindName(PlannedStep::Kind kind);
-
 // One step of a dry run as its kind, its action and what it acts on.
 struct StepText {
     std::string step;
     std::string action;
     std::string target;
+    const char* json_kind = "";  // the kind as JSON names it
 };
 StepText DescribeStep(const PlannedStep& step);
 

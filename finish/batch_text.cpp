@@ -49,7 +49,7 @@ InterpreterStart BatchStart(std::wstring_view system_folder, std::wstring_view b
     // "(", so the whole is quoted once more. The batch file deletes itself
     // by its plain name, so it runs only where that name is its own.
     const std::wstring folder = L"\"" + std::wstring(batch_folder) + L"\"";
-    const std::wstring batch = L"\"" + std::wstring(batch_folder) + L"\\delme.bat\"";
+    const std::wstring batch = L"\"" + std::wstring(batch_folder) + L"\\" + kBatchName + L"\"";
     start.command_line =
         L"cmd.exe /d /c \"cd /d " + folder + L" && " + batch + L" & cd .. & rd " + folder + L"\"";
     return start;

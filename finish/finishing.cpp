@@ -19,18 +19,10 @@ void SweepHeldFolder(const win::HeldFolder& folder, FinishOutcome& outcome, win:
     outcome.scheduled_for_restart = counts.at_restart > 0;
     outcome.left_behind = counts.Left() > 0;
     if (!counts.keeps_scheduled) return;
-    switch (win::DeleteAtRestart(folder.Handle(), safety)) {
-        case win::Scheduling::Scheduled:
-            win::LogOutcome(log, L"folder", folder.Path(), win::Outcome::AtRestart);
-            return;
-        case win::Scheduling::Unsafe:
-            win::LogOutcome(log, L"folder", folder.Path(), win::Outcome::LeftUnsafe);
-            break;
-        case win::Scheduling::Failed:
-            win::LogOutcome(log, L"folder", folder.Path(), win::Outcome::Failed, GetLastError());
-            break;
-    }
-    outcome.left_behind = true;
+    const win::Outcome scheduled = win::DeleteAtRestart(folder.Handle(), safety);
+    const DWORD error = scheduled == win::Outcome::Failed ? GetLastError() : 0;
+    win::LogOutcome(log, L"folder", folder.Path(), scheduled, error);
+    if (scheduled != win::Outcome::AtRestart) outcome.left_behind = true;
 }
 
 }  // namespace

@@ -69,19 +69,18 @@ private:
 class PrivateFolderAttributes {
 public:
     PrivateFolderAttributes() {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
         ConvertStringSecurityDescriptorToSecurityDescriptorW(
-            L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)", SDDL_REVISION_1, &descriptor_,
+            L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)", SDDL_REVISION_1, &descriptor,
             nullptr);
-        attributes_.lpSecurityDescriptor = descriptor_;
+        descriptor_.reset(descriptor);
+        attributes_.lpSecurityDescriptor = descriptor;
     }
-    ~PrivateFolderAttributes() { LocalFree(descriptor_); }
-    PrivateFolderAttributes(const PrivateFolderAttributes&) = delete;
-    PrivateFolderAttributes& operator=(const PrivateFolderAttributes&) = delete;
 
     SECURITY_ATTRIBUTES* get() { return descriptor_ ? &attributes_ : nullptr; }
 
 private:
-    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    win::UniqueLocal descriptor_;
     SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
 };
 
@@ -175,8 +174,7 @@ void StartSelfDeleteBatch(const BatchFile& batch, const std::wstring& exe,
     win::UniqueKernelHandle thread_handle(process.hThread);
     log.Line(L"batch file " + start.application + L" " + start.command_line +
              (started ? L": started"
-                      : L": not started (error " + win::Decimal(static_cast<unsigned long>(error)) +
-                            L": " + win::SystemMessage(error) + L")"));
+                      : L": not started" + win::ErrorNote(error)));
 }
 
 }  // namespace finish

@@ -10,6 +10,8 @@
 #include "win/folder_rules.h"
 #include "win/handles.h"
 #include "win/lead_byte.h"
+#include "win/open_entry.h"
+#include "win/path_text.h"
 #include "win/paths.h"
 #include "win/restart_delete.h"
 
@@ -29,12 +31,6 @@ win::UniqueFile OpenEntry(const std::wstring& path, DWORD access, DWORD share) {
     return win::UniqueFile(
         CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
-bool MarkForDeletion(HANDLE entry) {
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != FALSE;
 }
 
 bool SetAttributes(HANDLE entry, DWORD attributes) {
@@ -61,7 +57,7 @@ Deletion FailureOf(DWORD error, bool opened, DWORD& kept) {
 // under another name (a hard link shares them, and may lie outside).
 Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
     error_kept = 0;
-    if (MarkForDeletion(entry)) return Deletion::Done;
+    if (win::MarkForDeletion(entry)) return Deletion::Done;
     const DWORD error = GetLastError();
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(entry, &info)) return Deletion::Refused;
@@ -75,7 +71,7 @@ Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
     }
     // Read-only files keep their outcome: deleted once writable, or kept.
     if (!SetAttributes(entry, FILE_ATTRIBUTE_ARCHIVE)) return Deletion::Refused;
-    const bool deleted = MarkForDeletion(entry);
+    const bool deleted = win::MarkForDeletion(entry);
     if (!deleted) error_kept = GetLastError();
     if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry, info.dwFileAttributes);
     return deleted ? Deletion::Done : Deletion::Refused;
@@ -95,10 +91,10 @@ Deletion DeleteIn(HANDLE folder, std::wstring_view name, bool is_folder,
 
 // An entry in use, scheduled for deletion at the next restart by where the
 // system says it lies, once it is confirmed inside.
-win::Scheduling ScheduleEntry(const std::wstring& path, const win::FolderPlace& root,
+win::Outcome ScheduleEntry(const std::wstring& path, const win::FolderPlace& root,
                               win::PathSafety& safety) {
     const win::UniqueFile entry = OpenEntry(path, READ_CONTROL, kShareAll);
-    if (!entry || !win::LiesInside(entry.get(), root)) return win::Scheduling::Failed;
+    if (!entry || !win::LiesInside(entry.get(), root)) return win::Outcome::Failed;
     return win::DeleteAtRestart(entry.get(), safety);
 }
 
@@ -115,16 +111,12 @@ public:
             return false;
         }
         if (deletion == Deletion::Refused) return Left(path, win::Outcome::Failed, error);
-        switch (ScheduleEntry(path, root, safety)) {
-            case win::Scheduling::Scheduled:
-                ++counts_.at_restart;
-                return true;
-            case win::Scheduling::Unsafe:
-                return Left(path, win::Outcome::LeftUnsafe, 0);
-            case win::Scheduling::Failed:
-                break;
+        const win::Outcome scheduled = ScheduleEntry(path, root, safety);
+        if (scheduled == win::Outcome::AtRestart) {
+            ++counts_.at_restart;
+            return true;
         }
-        return Left(path, win::Outcome::Failed, error);
+        return Left(path, scheduled, scheduled == win::Outcome::Failed ? error : 0);
     }
 
     void Skipped(const std::wstring& path) {
@@ -156,10 +148,6 @@ struct Level {
     bool held_for_deletion = false;  // else opened again to be deleted
     bool keeps_scheduled = false;    // something below it goes at the next restart
 };
-
-std::wstring Join(const std::wstring& folder, std::wstring_view name) {
-    return folder + (folder.back() == L'\\' ? L"" : L"\\") + std::wstring(name);
-}
 
 }  // namespace
 
@@ -215,7 +203,7 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
             ++counts.spared;
             continue;
         }
-        std::wstring path = Join(level.path, name);
+        std::wstring path = win::JoinPath(level.path, name);
         // Links lead elsewhere: neither entered nor removed.
         if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte) ||
             (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {

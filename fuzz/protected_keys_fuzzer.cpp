@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "checker/path_rules.h"
 #include "removal/protected_keys.h"
 #include "removal/root_names.h"
 
@@ -14,17 +15,13 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-bool Lead932(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const size_t root = data[0] % removal::kRootNameCount;
     const std::string_view key(reinterpret_cast<const char*>(data + 1), size - 1);
-    for (win::LeadBytePredicate lead : {static_cast<win::LeadBytePredicate>(nullptr), Lead932}) {
+    for (win::LeadBytePredicate lead : {static_cast<win::LeadBytePredicate>(nullptr), checker::LeadByteRule(932)}) {
         const std::string normal = removal::NormalKeyPath(key, lead);
         Check(removal::NormalKeyPath(normal, lead) == normal);
         const bool is_protected = removal::IsProtectedKey(root, key, lead);

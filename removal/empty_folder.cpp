@@ -6,6 +6,7 @@
 
 #include "removal/restart_step.h"
 #include "win/handles.h"
+#include "win/open_entry.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
@@ -23,30 +24,17 @@ win::UniqueFile OpenFolder(const std::wstring& path, DWORD access) {
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-// An opened folder is the one its path names, and no link, when the
-// system places it in its parent under that name. Some systems open a
+// An opened folder, no link and at `final`, is the one its path names when
+// the system places it in its parent under that name. Some systems open a
 // link's target even when asked for the link: it then lies elsewhere.
-bool IsNamedFolder(HANDLE folder, const std::wstring& full) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(folder, FileAttributeTagInfo, &tag, sizeof tag) ||
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return false;
-    }
+bool IsNamedFolder(const std::wstring& final, const std::wstring& full) {
     const std::wstring parent_path = win::FolderOfPath(full);
     const std::wstring name = full.substr(parent_path.size());
     const win::UniqueFile parent = OpenFolder(parent_path, 0);
     const std::optional<std::wstring> parent_final =
         parent ? win::FinalPathOf(parent.get()) : std::nullopt;
-    const std::optional<std::wstring> final = win::FinalPathOf(folder);
-    if (!parent_final || !final || name.empty()) return false;
-    const bool parent_is_root = !parent_final->empty() && parent_final->back() == L'\\';
-    return win::SamePathIgnoringCase(*final, *parent_final + (parent_is_root ? L"" : L"\\") + name);
-}
-
-bool MarkForDeletion(HANDLE folder) {
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(folder, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != FALSE;
+    if (!parent_final || name.empty()) return false;
+    return win::SamePathIgnoringCase(final, win::JoinPath(*parent_final, name));
 }
 
 }  // namespace
@@ -69,19 +57,18 @@ StepResult RemoveEmptyFolder(const std::wstring& path,
         }
         return {win::Outcome::Failed, error};
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(folder.get(), &info))
-        return {win::Outcome::Failed, GetLastError()};
-    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return {win::Outcome::Failed, ERROR_DIRECTORY};
-    }
+    const std::optional<DWORD> attributes = win::AttributesOf(folder.get());
+    if (!attributes) return {win::Outcome::Failed, GetLastError()};
+    if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY)) return {win::Outcome::Failed, ERROR_DIRECTORY};
     const std::optional<std::wstring> final = win::FinalPathOf(folder.get());
     if (!final) return {win::Outcome::Failed, GetLastError()};
     if (win::IsProtectedFinalPath(*final, protected_folders)) {
         return {win::Outcome::Protected, 0};
     }
-    if (!IsNamedFolder(folder.get(), *full)) return {win::Outcome::Link, 0};
-    if (MarkForDeletion(folder.get())) return {win::Outcome::Removed, 0};
+    if (win::IsReparsePoint(*attributes) || !IsNamedFolder(*final, *full)) {
+        return {win::Outcome::Link, 0};
+    }
+    if (win::MarkForDeletion(folder.get())) return {win::Outcome::Removed, 0};
     const DWORD error = GetLastError();
     // What stays only for what goes at the next restart goes then too,
     // after it: the restart takes the deletions in the order asked.

@@ -11,8 +11,8 @@ namespace removal {
 
 // Removes the folder when it is empty, never its contents. It stays when
 // its path is not full, when it is a link (and its target with it), when
-// it is a protected folder or holds one (protected_folders as the guard
-// takes them, compared by identity), and when it is not empty; one that
+// it is a protected folder or holds one (protected_folders as
+// win::FinalPathsOf resolves them), and when it is not empty; one that
 // keeps only what goes at the next restart is scheduled to go then too,
 // where the folders on its way pass the safety rule.
 StepResult RemoveEmptyFolder(const std::wstring& path,

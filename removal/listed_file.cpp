@@ -1,9 +1,9 @@
 #include "removal/listed_file.h"
 
 #include "removal/restart_step.h"
-#include "win/code_page.h"
 #include "win/folder_probe.h"
 #include "win/handles.h"
+#include "win/open_entry.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 #include "win/restart_delete.h"
@@ -37,9 +37,8 @@ StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::Pa
 
 }  // namespace
 
-ListedFileResult DeleteListedFile(const std::string& path, win::PathSafety& safety) {
-    const std::wstring wide = win::Widen(path, CP_ACP);
-    const std::optional<std::wstring> full = wide.empty() ? std::nullopt : win::FullLongPath(wide);
+ListedFileResult DeleteListedFile(const std::wstring& path, win::PathSafety& safety) {
+    const std::optional<std::wstring> full = path.empty() ? std::nullopt : win::FullLongPath(path);
     if (!full) return {{win::Outcome::Failed, ERROR_INVALID_NAME}, {}};
     win::UniqueFile file = OpenListed(*full, DELETE);
     const DWORD open_error = file ? 0 : GetLastError();
@@ -56,9 +55,7 @@ ListedFileResult DeleteListedFile(const std::string& path, win::PathSafety& safe
         return {{win::Outcome::LeftUnsafe, 0}, {}};
     }
     if (open_error != 0) return {AtRestart(file.get(), *full, open_error, safety), {}};
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    if (SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
-                                   sizeof disposition)) {
+    if (win::MarkForDeletion(file.get())) {
         return {{win::Outcome::Removed, 0}, *full};  // the handle closes on the way out
     }
     const DWORD error = GetLastError();

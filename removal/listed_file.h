@@ -19,12 +19,12 @@ struct ListedFileResult {
     std::wstring accepted;
 };
 
-// Deletes the file through a handle to the file itself, changing no
-// attribute. Where the listed path leads elsewhere (a link on the way),
-// only when no one but administrators can change a folder or link on it.
-// A file that stays because it is in use is scheduled for deletion at the
-// next restart where the folder rule allows. Every other failure leaves the
-// file as it is.
-ListedFileResult DeleteListedFile(const std::string& path, win::PathSafety& safety);
+// Deletes the file (its path as listed, in wide text) through a handle to
+// the file itself, changing no attribute. Where the listed path leads
+// elsewhere (a link on the way), only when no one but administrators can
+// change a folder or link on it. A file that stays because it is in use is
+// scheduled for deletion at the next restart where the folder rule allows.
+// Every other failure leaves the file as it is.
+ListedFileResult DeleteListedFile(const std::wstring& path, win::PathSafety& safety);
 
 }  // namespace removal

@@ -4,6 +4,7 @@
 
 #include "removal/root_names.h"
 #include "win/ascii.h"
+#include "win/path_text.h"
 
 namespace removal {
 namespace {
@@ -82,24 +83,8 @@ const char* const kProtectedKeys[] = {
 };
 
 std::vector<std::string> Components(std::string_view key, win::LeadBytePredicate is_lead_byte) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (size_t i = 0; i < key.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(key[i]);
-        if (is_lead_byte && is_lead_byte(byte) && i + 1 < key.size()) {
-            part += key.substr(i, 2);
-            ++i;
-            continue;
-        }
-        if (byte != '\\') {
-            part += key[i];
-        } else if (!part.empty()) {
-            parts.push_back(std::move(part));
-            part.clear();
-        }
-    }
-    if (!part.empty()) parts.push_back(std::move(part));
-    return parts;
+    const std::vector<std::string_view> parts = win::PathComponents(key, is_lead_byte, "\\");
+    return {parts.begin(), parts.end()};
 }
 
 std::string Joined(const std::vector<std::string>& parts) {

@@ -31,11 +31,12 @@ StepResult RegistryResult(LONG result) {
 // the order of the items, and what stays is noted.
 struct SystemActions {
     void File(int, const std::string& path, bool com_server) {
+        std::wstring wide = Wide(path);
         if (com_server) {
             Settle();
-            Unregister(path);
+            Unregister(path, wide);
         }
-        Delete(L"file", path);
+        Delete(L"file", std::move(wide));
     }
     void RegistryValue(int, const std::string& root, const std::string& key,
                        const std::string& value) {
@@ -43,12 +44,13 @@ struct SystemActions {
         Note(L"registry value", Wide(root + "\\" + key + "\\" + value),
              RegistryResult(DeleteRegValue(root, key, value)));
     }
-    void Shortcut(int, const std::string& path) { Delete(L"shortcut", path); }
+    void Shortcut(int, const std::string& path) { Delete(L"shortcut", Wide(path)); }
     // What is not empty stays without a word: only the log tells.
     void EmptyFolder(int, const std::string& path) {
         Settle();
         if (!protected_folders) {
-            protected_folders = win::ProtectedFolders(win::SystemFolderQueries());
+            protected_folders =
+                win::FinalPathsOf(win::ProtectedFolders(win::SystemFolderQueries()));
         }
         const std::wstring wide = Wide(path);
         Note(L"empty folder", wide, RemoveEmptyFolder(wide, *protected_folders, safety));
@@ -70,8 +72,7 @@ struct SystemActions {
 
     // The registration tool loads the library it is given: only one that
     // no one but administrators can change, in folders no one else can.
-    void Unregister(const std::string& path) {
-        const std::wstring wide = Wide(path);
+    void Unregister(const std::string& path, const std::wstring& wide) {
         const std::optional<std::wstring> full =
             wide.empty() ? std::nullopt : win::FullLongPath(wide);
         if (full && GetFileAttributesW(full->c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -89,13 +90,13 @@ struct SystemActions {
     }
 
     // What the system accepted is confirmed a folder at a time.
-    void Delete(const wchar_t* what, const std::string& path) {
+    void Delete(const wchar_t* what, std::wstring path) {
         ListedFileResult deleted = DeleteListedFile(path, safety);
         if (deleted.accepted.empty() || !accepted.Fits(deleted.accepted)) Settle();
         if (deleted.accepted.empty()) {
-            Note(what, Wide(path), deleted.result);
+            Note(what, path, deleted.result);
         } else {
-            accepted.Add({what, Wide(path), std::move(deleted.accepted)});
+            accepted.Add({what, std::move(path), std::move(deleted.accepted)});
         }
     }
     void Settle() {
@@ -116,7 +117,8 @@ struct SystemActions {
     static std::wstring Wide(const std::string& text) { return win::Widen(text, CP_ACP); }
 
     win::Log& log;
-    std::optional<std::vector<std::wstring>> protected_folders;  // asked for at first use
+    // Where the protected folders lie, asked for at first use.
+    std::optional<std::vector<std::wstring>> protected_folders;
     win::PathSafety safety;
     AcceptedDeletions accepted;
     RemovalOutcome outcome;

@@ -5,15 +5,8 @@
 namespace removal {
 
 StepResult ScheduleForRestart(HANDLE entry, win::PathSafety& safety, unsigned long error) {
-    switch (win::DeleteAtRestart(entry, safety)) {
-        case win::Scheduling::Scheduled:
-            return {win::Outcome::AtRestart, 0};
-        case win::Scheduling::Unsafe:
-            return {win::Outcome::LeftUnsafe, 0};
-        case win::Scheduling::Failed:
-            break;
-    }
-    return {win::Outcome::Failed, error};
+    const win::Outcome outcome = win::DeleteAtRestart(entry, safety);
+    return {outcome, outcome == win::Outcome::Failed ? error : 0};
 }
 
 }  // namespace removal

@@ -17,8 +17,12 @@ cmake --build "$root/build/x86_64" -j "$jobs"
 cmake -S "$root/native" -B "$root/build/native" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$root/build/native" -j "$jobs"
 
+imported_dlls() {
+  objdump -p "$1" | awk '/DLL Name:/ {print tolower($3)}' | sort -u
+}
+
 for exe in "$root"/build/{i686,x86_64}/{Uninstall,uninstall-check}.exe; do
-  imports=$(objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | sort | tr '\n' ' ')
+  imports=$(imported_dlls "$exe" | tr '\n' ' ')
   echo "$(basename "$(dirname "$exe")")/$(basename "$exe"): $(stat -c %s "$exe") bytes, imports: $imports"
   for dll in $imports; do
     case "$dll" in
@@ -32,9 +36,6 @@ done
 # functions called from our own code (the runtimes' start-up code differs
 # by target and is not ours). On i686 the pointer-sized window-long calls
 # are the plain ones under another name.
-imported_dlls() {
-  objdump -p "$1" | awk '/DLL Name:/ {print tolower($3)}' | sort -u
-}
 # i686 names carry one more leading underscore than x86_64 ones.
 own_imports() {
   local prefix=__imp_
@@ -53,8 +54,9 @@ for name in Uninstall uninstall-check; do
     exit 1
   fi
 done
-if ! diff <(own_imports i686 i686-w64-mingw32) <(own_imports x86_64 x86_64-w64-mingw32) >&2; then
+own_i686=$(own_imports i686 i686-w64-mingw32)
+if ! diff <(echo "$own_i686") <(own_imports x86_64 x86_64-w64-mingw32) >&2; then
   echo "the i686 and x86_64 programs call different system functions" >&2
   exit 1
 fi
-echo "i686 and x86_64: the same DLLs and $(own_imports i686 i686-w64-mingw32 | wc -l) system functions"
+echo "i686 and x86_64: the same DLLs and $(wc -l <<< "$own_i686") system functions"

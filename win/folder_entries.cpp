@@ -3,6 +3,7 @@
 #include <winternl.h>
 
 #include "win/folder_rules.h"
+#include "win/open_entry.h"
 
 namespace win {
 namespace {
@@ -97,11 +98,8 @@ UniqueFile OpenInFolder(HANDLE folder, std::wstring_view name, DWORD access, DWO
 }
 
 bool LiesInside(HANDLE entry, const FolderPlace& folder) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof tag) ||
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return false;
-    }
+    const std::optional<DWORD> attributes = AttributesOf(entry);
+    if (!attributes || IsReparsePoint(*attributes)) return false;
     // Asked for each entry, the volume cost more than all the rest of the
     // entry's work under one system.
     if (const std::optional<std::wstring> where = FinalPathOf(entry)) {

@@ -76,10 +76,20 @@ struct KeyTraits {
     static void Close(Handle h) { RegCloseKey(h); }
 };
 
+// Memory the system allocated for its answer (security descriptors, SID
+// texts, formatted messages).
+struct LocalMemoryTraits {
+    using Handle = HLOCAL;
+    static inline const Handle kEmpty = nullptr;
+    static bool IsEmpty(Handle h) { return h == nullptr; }
+    static void Close(Handle h) { LocalFree(h); }
+};
+
 using UniqueKey = UniqueHandle<KeyTraits>;
 using UniqueFind = UniqueHandle<FindTraits>;
 using UniqueFile = UniqueHandle<KernelTraits>;
 using UniqueKernelHandle = UniqueHandle<KernelTraits>;
+using UniqueLocal = UniqueHandle<LocalMemoryTraits>;
 
 // BeginPaint for a scope, EndPaint at its end.
 class PaintScope {

@@ -2,6 +2,7 @@
 
 #include "win/ascii.h"
 #include "win/folder_rules.h"
+#include "win/open_entry.h"
 #include "win/paths.h"
 
 namespace win {
@@ -31,10 +32,8 @@ std::optional<HeldFolder> HeldFolder::Open(const std::wstring& path) {
                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!folder) return std::nullopt;
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(folder.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-        !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    const std::optional<DWORD> attributes = AttributesOf(folder.get());
+    if (!attributes || IsReparsePoint(*attributes) || !(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return std::nullopt;
     }
     std::optional<std::wstring> final_path = FinalPathOf(folder.get());

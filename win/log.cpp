@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "win/handles.h"
+
 namespace win {
 namespace {
 
@@ -44,8 +46,8 @@ std::wstring SystemMessage(unsigned long error) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const UniqueLocal held(buffer);
     std::wstring text(buffer ? buffer : L"", length);
-    LocalFree(buffer);
     // The system ends its messages with a line break; a log line has none.
     for (wchar_t& c : text) {
         if (c == L'\r' || c == L'\n') c = L' ';
@@ -54,12 +56,15 @@ std::wstring SystemMessage(unsigned long error) {
     return text;
 }
 
+std::wstring ErrorNote(unsigned long error) {
+    return L" (error " + Decimal(error) + L": " + SystemMessage(error) + L")";
+}
+
 void LogOutcome(Log& log, const wchar_t* what, const std::wstring& subject, Outcome outcome,
                 unsigned long error) {
+    if (!log.Keeps()) return;
     std::wstring line = std::wstring(what) + L" " + subject + L": " + OutcomeText(outcome);
-    if (error != 0) {
-        line += L" (error " + Decimal(error) + L": " + SystemMessage(error) + L")";
-    }
+    if (error != 0) line += ErrorNote(error);
     log.Line(line);
 }
 

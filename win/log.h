@@ -23,6 +23,8 @@ class Log {
 public:
     // One line of text; the sink ends it.
     virtual void Line(const std::wstring& text) = 0;
+    // Whether lines are kept at all: where not, none need be composed.
+    virtual bool Keeps() const { return true; }
 
 protected:
     ~Log() = default;
@@ -32,6 +34,7 @@ protected:
 class NoLog final : public Log {
 public:
     void Line(const std::wstring&) override {}
+    bool Keeps() const override { return false; }
 };
 
 // "<what> <subject>: <outcome>", with the system's error code and message
@@ -45,5 +48,8 @@ std::wstring Decimal(unsigned long value);
 
 // The system's message for an error code, on one line.
 std::wstring SystemMessage(unsigned long error);
+
+// " (error <code>: <message>)", as a log line ends for a failure.
+std::wstring ErrorNote(unsigned long error);
 
 }  // namespace win

@@ -7,17 +7,10 @@
 
 #include "win/handles.h"
 #include "win/path_text.h"
+#include "win/process_token.h"
 
 namespace win {
 namespace {
-
-struct LocalFreeTraits {
-    using Handle = HLOCAL;
-    static inline const Handle kEmpty = nullptr;
-    static bool IsEmpty(Handle h) { return h == nullptr; }
-    static void Close(Handle h) { LocalFree(h); }
-};
-using UniqueLocal = UniqueHandle<LocalFreeTraits>;
 
 std::string SidText(PSID sid) {
     char* text = nullptr;
@@ -58,11 +51,8 @@ std::optional<SecurityModel> SecurityModelOf(HANDLE file) {
 }
 
 std::string RunningUserSid() {
-    UniqueKernelHandle token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return {};
     alignas(TOKEN_USER) char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-    DWORD size = 0;
-    if (!GetTokenInformation(token.get(), TokenUser, buffer, sizeof buffer, &size)) return {};
+    if (!QueryProcessToken(TokenUser, buffer, sizeof buffer)) return {};
     return SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
 }
 

@@ -21,6 +21,31 @@ std::wstring FolderOfPath(std::wstring_view path) {
                                                         : path.substr(0, last + 1));
 }
 
+std::vector<std::string_view> PathComponents(std::string_view path, LeadBytePredicate is_lead_byte,
+                                             std::string_view separators) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size()) {
+            const auto byte = static_cast<unsigned char>(path[i]);
+            if (is_lead_byte && is_lead_byte(byte) && i + 1 < path.size()) {
+                ++i;
+                continue;
+            }
+            if (separators.find(path[i]) == std::string_view::npos) continue;
+        }
+        if (i > start) parts.push_back(path.substr(start, i - start));
+        start = i + 1;
+    }
+    return parts;
+}
+
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
+    std::wstring joined(folder);
+    if (!joined.empty() && joined.back() != L'\\') joined += L'\\';
+    return joined.append(name);
+}
+
 bool IsFullPath(std::wstring_view path) {
     auto is_separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
     auto is_letter = [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };

@@ -18,6 +18,14 @@ std::string FolderOfPath(std::string_view path, LeadBytePredicate is_lead_byte);
 // The same for a wide path, where every "\" is a separator.
 std::wstring FolderOfPath(std::wstring_view path);
 
+// The names between separators (any byte of `separators`), empty ones left
+// out; the trailing byte of a two-byte character is no separator.
+std::vector<std::string_view> PathComponents(std::string_view path, LeadBytePredicate is_lead_byte,
+                                             std::string_view separators);
+
+// A name in a folder: "C:\dir" and "x" make "C:\dir\x", as does "C:\dir\".
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
+
 // Whether a path names its drive and folders from a root: "C:\...",
 // "\\server\share..." or a "\\?\" form, never one taken from the current
 // folder or drive, nor a device.

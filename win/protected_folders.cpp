@@ -14,10 +14,6 @@
 namespace win {
 namespace {
 
-std::wstring SystemKnownFolder(int csidl) {
-    return win::ShellFolderPath(csidl);
-}
-
 std::wstring SystemEnvironment(const wchar_t* name) {
     return win::FixedBufferText<wchar_t, 32767>([&](wchar_t* buffer, DWORD size) {
                return GetEnvironmentVariableW(name, buffer, size);
@@ -44,7 +40,7 @@ std::optional<std::wstring> Identity(const std::wstring& folder) {
 }  // namespace
 
 FolderQueries SystemFolderQueries() {
-    return {SystemKnownFolder, SystemEnvironment, SystemTempFolder};
+    return {ShellFolderPath, SystemEnvironment, SystemTempFolder};
 }
 
 std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {
@@ -93,16 +89,25 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {
 
 bool IsProtectedFolder(const std::optional<HeldFolder>& folder,
                        const std::vector<std::wstring>& protected_folders) {
-    return !folder || IsProtectedFinalPath(folder->Path(), protected_folders);
+    return !folder || IsProtectedFinalPath(folder->Path(), FinalPathsOf(protected_folders));
+}
+
+std::vector<std::wstring> FinalPathsOf(const std::vector<std::wstring>& folders) {
+    std::vector<std::wstring> final_paths;
+    for (const std::wstring& folder : folders) {
+        // One that does not exist holds nothing to protect.
+        if (std::optional<std::wstring> identity = Identity(folder)) {
+            final_paths.push_back(std::move(*identity));
+        }
+    }
+    return final_paths;
 }
 
 bool IsProtectedFinalPath(const std::wstring& identity,
-                          const std::vector<std::wstring>& protected_folders) {
+                          const std::vector<std::wstring>& protected_final_paths) {
     if (IsRootFolder(identity)) return true;
-    for (const std::wstring& known : protected_folders) {
-        // One that does not exist holds nothing to protect.
-        const std::optional<std::wstring> known_identity = Identity(known);
-        if (known_identity && IsSameOrInsideIgnoringCase(*known_identity, identity)) return true;
+    for (const std::wstring& known : protected_final_paths) {
+        if (IsSameOrInsideIgnoringCase(known, identity)) return true;
     }
     return false;
 }

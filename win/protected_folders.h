@@ -35,8 +35,13 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries);
 bool IsProtectedFolder(const std::optional<HeldFolder>& folder,
                        const std::vector<std::wstring>& protected_folders);
 
-// The same for a folder known by the final path of an open handle to it.
+// Where the system resolves those of the folders that exist: what
+// IsProtectedFinalPath compares with, resolved once for many checks.
+std::vector<std::wstring> FinalPathsOf(const std::vector<std::wstring>& folders);
+
+// The same for a folder known by the final path of an open handle to it,
+// against protected folders as FinalPathsOf resolves them.
 bool IsProtectedFinalPath(const std::wstring& identity,
-                          const std::vector<std::wstring>& protected_folders);
+                          const std::vector<std::wstring>& protected_final_paths);
 
 }  // namespace win

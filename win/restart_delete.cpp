@@ -26,19 +26,17 @@ bool IsInUseFailure(DWORD error, bool opened_for_deletion) {
     return opened_for_deletion && error == ERROR_ACCESS_DENIED;
 }
 
-Scheduling DeleteAtRestart(HANDLE entry, PathSafety& safety) {
+Outcome DeleteAtRestart(HANDLE entry, PathSafety& safety) {
     const std::optional<std::wstring> path = FinalPathOf(entry);
-    if (!path) return Scheduling::Failed;
+    if (!path) return Outcome::Failed;
     std::wstring key = ScheduledKey(*path);
     if (std::find(g_scheduled.begin(), g_scheduled.end(), key) != g_scheduled.end()) {
-        return Scheduling::Scheduled;
+        return Outcome::AtRestart;
     }
-    if (!safety.OnlyAdministratorsCanChange(*path)) return Scheduling::Unsafe;
-    if (!MoveFileExW(path->c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
-        return Scheduling::Failed;
-    }
+    if (!safety.OnlyAdministratorsCanChange(*path)) return Outcome::LeftUnsafe;
+    if (!MoveFileExW(path->c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return Outcome::Failed;
     g_scheduled.push_back(std::move(key));
-    return Scheduling::Scheduled;
+    return Outcome::AtRestart;
 }
 
 bool KeepsScheduled(const std::wstring& folder) {

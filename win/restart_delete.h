@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "win/log.h"
 #include "win/path_safety.h"
 
 namespace win {
@@ -15,17 +16,14 @@ namespace win {
 // opened for deletion (a running program).
 bool IsInUseFailure(DWORD error, bool opened_for_deletion);
 
-enum class Scheduling {
-    Scheduled,
-    Unsafe,  // others may change a folder on its way: not asked for
-    Failed,  // the system refused (usually for want of the right)
-};
-
 // Asks the system to delete an open file, or an empty folder, at the next
 // restart, by the path where the system says it lies; only where no one but
 // administrators can change a folder on that path, since until then anyone
-// who can might swap one for a link to somewhere else.
-Scheduling DeleteAtRestart(HANDLE entry, PathSafety& safety);
+// who can might swap one for a link to somewhere else. AtRestart; LeftUnsafe
+// where others may change a folder on its way (not asked for); or Failed
+// where the system refused, usually for want of the right, with the
+// thread's last error saying why.
+Outcome DeleteAtRestart(HANDLE entry, PathSafety& safety);
 
 // Whether something asked for above lies inside the folder, so that the
 // folder may go at the restart too once that is gone.

@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "win/fixed_buffer.h"
+#include "win/paths.h"
 
 namespace win {
 namespace {
@@ -11,11 +11,9 @@ HMODULE LoadShell32() {
     HMODULE loaded = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (loaded || GetLastError() != ERROR_INVALID_PARAMETER) return loaded;
     // Systems without that flag take the library by its full path.
-    const std::wstring folder = FixedBufferText<wchar_t, MAX_PATH>([](wchar_t* buffer, DWORD size) {
-                                    return GetSystemDirectoryW(buffer, size);
-                                }).value_or(L"");
+    const std::wstring folder = SystemFolderW();
     if (folder.empty()) return nullptr;
-    return LoadLibraryExW((folder + L"\\shell32.dll").c_str(), nullptr,
+    return LoadLibraryExW((folder + L"shell32.dll").c_str(), nullptr,
                           LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 

@@ -69,6 +69,36 @@ TEST(FolderOfPath, CutsAWidePathAfterItsLastSeparator) {
     }
 }
 
+TEST(PathComponents, NamesBetweenSeparatorsButNotInsideTwoByteCharacters) {
+    struct Case {
+        const char* path;
+        const char* separators;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"Software\\Classes\\.txt", "\\", {"Software", "Classes", ".txt"}},
+        {"\\\\Software\\\\Classes\\", "\\", {"Software", "Classes"}},
+        {"a/b\\c", "\\", {"a/b", "c"}},
+        {"a/b\\c", "\\/", {"a", "b", "c"}},
+        {"", "\\", {}},
+        // The "\" after 0x82 is its trailing byte; a lead byte at the end has none.
+        {"x\x82\\y\\z", "\\", {"x\x82\\y", "z"}},
+        {"x\\\x82", "\\", {"x", "\x82"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<std::string_view> parts =
+            win::PathComponents(c.path, LeadIs0x82, c.separators);
+        EXPECT_EQ(std::vector<std::string>(parts.begin(), parts.end()), c.parts);
+    }
+}
+
+TEST(JoinPath, OneSeparatorBetweenFolderAndName) {
+    EXPECT_EQ(win::JoinPath(L"C:\\Apps", L"x.dll"), L"C:\\Apps\\x.dll");
+    EXPECT_EQ(win::JoinPath(L"C:\\", L"x.dll"), L"C:\\x.dll");
+    EXPECT_EQ(win::JoinPath(L"\\\\?\\C:\\Apps\\", L"x.dll"), L"\\\\?\\C:\\Apps\\x.dll");
+}
+
 TEST(LongPathOf, PrefixesDriveAndSharePathsOnce) {
     struct Case {
         const wchar_t* path;

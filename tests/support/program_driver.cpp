@@ -1,6 +1,7 @@
 #include "support/program_driver.h"
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <tlhelp32.h>
 
 #include "controls/gdi.h"
@@ -402,6 +403,19 @@ bool RunAndWait(const std::string& command_line, DWORD timeout_ms) {
     win::UniqueKernelHandle process_handle(process.hProcess);
     win::UniqueKernelHandle thread_handle(process.hThread);
     return WaitForSingleObject(process_handle.get(), timeout_ms) == WAIT_OBJECT_0;
+}
+
+std::string UninstallAndClose(ProgramRun& run) {
+    HWND main = run.WaitForMainWindow();
+    EXPECT_NE(main, nullptr);
+    if (!main) return "";
+    run.Click(UninstallButtonOf(main));
+    auto box = run.WaitForMessageBox(30000);
+    EXPECT_TRUE(box.has_value());
+    if (!box) return "";
+    run.AnswerMessageBox(*box);
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    return box->text;
 }
 
 }  // namespace test_support

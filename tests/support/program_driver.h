@@ -116,6 +116,11 @@ private:
     DWORD id_ = 0;
 };
 
+// Clicks Uninstall in the program's main window and answers the closing
+// message, whose text it returns (empty when either never showed); the exit
+// code is checked to be 0.
+std::string UninstallAndClose(ProgramRun& run);
+
 struct CommandOutput {
     DWORD exit_code = 999;  // when it could not start or did not end
     std::string text;       // standard output and error together

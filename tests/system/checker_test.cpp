@@ -165,13 +165,7 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
     EXPECT_EQ(swept, Upper(folder));
 
     ProgramRun run(inst.Exe());
-    HWND main = run.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
-    run.Click(UninstallButtonOf(main));
-    auto box = run.WaitForMessageBox(30000);
-    ASSERT_TRUE(box.has_value());
-    run.AnswerMessageBox(*box);
-    EXPECT_EQ(run.WaitForExit(), 0u);
+    UninstallAndClose(run);
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder); }, 20000));
 
     for (const std::string& file : files) {

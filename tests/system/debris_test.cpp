@@ -150,15 +150,8 @@ TEST_F(Debris, EmptyFoldersAndKeysGoAndEverythingElseStays) {
                                                "\" \"" + inst.Ini() + "\"");
 
     ProgramRun run(inst.Exe());
-    HWND main = run.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
-    run.Click(UninstallButtonOf(main));
-    auto box = run.WaitForMessageBox(30000);
-    ASSERT_TRUE(box.has_value());
     // Nothing that stays is told: the closing message is the plain one.
-    EXPECT_EQ(box->text, "Sample Viewer 1.5 has been removed from this computer.");
-    run.AnswerMessageBox(*box);
-    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_EQ(UninstallAndClose(run), "Sample Viewer 1.5 has been removed from this computer.");
 
     folder_count = key_count = 0;
     for (const Row& row : rows) {

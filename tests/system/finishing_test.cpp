@@ -202,13 +202,7 @@ TEST(Finishing, NeverFollowsALinkInsideTheFolder) {
     WriteFileBytes(app + "viewer.exe", "x");
 
     ProgramRun run(app + "Uninstall.exe");
-    HWND main = run.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
-    run.Click(UninstallButtonOf(main));
-    auto box = run.WaitForMessageBox(30000);
-    ASSERT_TRUE(box.has_value());
-    run.AnswerMessageBox(*box);
-    EXPECT_EQ(run.WaitForExit(), 0u);
+    UninstallAndClose(run);
     EXPECT_TRUE(WaitUntil([&] { return !FileExists(app + "Uninstall.exe"); }, 20000));
 
     EXPECT_EQ(ReadFileBytes(links + "target\\keep.txt"), "keep\n");

@@ -161,12 +161,7 @@ protected:
         HWND main = run.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(TextOf(main), "Uninstall Sample Viewer 1.5");
-        run.Click(UninstallButtonOf(main));
-        auto box = run.WaitForMessageBox(30000);
-        ASSERT_TRUE(box.has_value());
-        EXPECT_EQ(box->text, "Sample Viewer 1.5 has been removed from this computer.");
-        run.AnswerMessageBox(*box);
-        EXPECT_EQ(run.WaitForExit(), 0u);
+        EXPECT_EQ(UninstallAndClose(run), "Sample Viewer 1.5 has been removed from this computer.");
     }
 
     ScratchFolder scratch_;

@@ -21,21 +21,6 @@ const char kNote[] = "Some items could not be removed.";
 const char kValueKey[] = "Software\\UninstallerTests\\Rights";
 const char kLockedEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Locked_App";
 
-// Clicks Uninstall and answers the closing message, whose text it returns;
-// the exit code is checked to be 0.
-std::string UninstallAndClose(ProgramRun& run) {
-    HWND main = run.WaitForMainWindow();
-    EXPECT_NE(main, nullptr);
-    if (!main) return "";
-    run.Click(UninstallButtonOf(main));
-    auto box = run.WaitForMessageBox(30000);
-    EXPECT_TRUE(box.has_value());
-    if (!box) return "";
-    run.AnswerMessageBox(*box);
-    EXPECT_EQ(run.WaitForExit(), 0u);
-    return box->text;
-}
-
 std::string LockedFolder() {
     return PathFromEnvironment("SECOND_USER_LOCKED") + "\\";
 }

@@ -72,13 +72,7 @@ std::string Upper(std::string text) {
 // Clicks through a whole run; the closing message is answered.
 void Uninstall(const Installation& inst) {
     ProgramRun run(inst.Exe());
-    HWND main = run.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
-    run.Click(UninstallButtonOf(main));
-    const auto box = run.WaitForMessageBox(30000);
-    ASSERT_TRUE(box.has_value());
-    run.AnswerMessageBox(*box);
-    EXPECT_EQ(run.WaitForExit(), 0u);
+    UninstallAndClose(run);
 }
 
 // A file held open in a folder that anyone may change is not scheduled:
@@ -193,11 +187,7 @@ TEST(Redirect, LinkAboveTheFolderSwappedBeforeTheFinishing) {
         ASSERT_NE(main, nullptr);
         RunUnix("/bin/ln -sfn " + UnixPathOf(inst.Scratch() / "decoy") + " " + UnixPathOf(link),
                 [&] { return LeadsTo(link + "\\App", "bystander.txt"); });
-        run.Click(UninstallButtonOf(main));
-        const auto box = run.WaitForMessageBox(30000);
-        ASSERT_TRUE(box.has_value());
-        run.AnswerMessageBox(*box);
-        EXPECT_EQ(run.WaitForExit(), 0u);
+        UninstallAndClose(run);
         Sleep(2000);  // the batch file's first round
     }
     EXPECT_EQ(ReadFileBytes(decoy + "\\bystander.txt"), "keep");

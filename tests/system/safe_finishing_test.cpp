@@ -59,14 +59,7 @@ const std::string kRemoved = "Sample Viewer 1.5 has been removed from this compu
 
 // Clicks Uninstall, answers the closing message and waits for the exit.
 void Uninstall(ProgramRun& run, const std::string& message = kRemoved) {
-    HWND main = run.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
-    run.Click(UninstallButtonOf(main));
-    auto box = run.WaitForMessageBox(30000);
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, message);
-    run.AnswerMessageBox(*box);
-    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_EQ(UninstallAndClose(run), message);
 }
 
 TEST(SafeFinishing, LookAlikeNamesDeleteNothingOutsideTheFolder) {
@@ -230,11 +223,7 @@ TEST(SafeFinishing, UnreadableDescriptionSweepsNothing) {
         HWND main = run.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(TextOf(main), "");  // read as missing
-        run.Click(UninstallButtonOf(main));
-        auto box = run.WaitForMessageBox(30000);
-        ASSERT_TRUE(box.has_value());
-        run.AnswerMessageBox(*box);
-        EXPECT_EQ(run.WaitForExit(), 0u);
+        UninstallAndClose(run);
         held.reset();
         EXPECT_TRUE(WaitUntil([&] { return !FileExists(TempBatch()); }, 20000));
         EXPECT_EQ(ReadFileBytes(inst.Folder() + "data\\kept.txt"), "kept");

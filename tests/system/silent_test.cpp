@@ -313,12 +313,7 @@ TEST_F(RunLog, WindowRunWritesItAsItGoes) {
     EXPECT_TRUE(HasLine(lines, "Description " + inst.Folder() + "Uninstall.ini: found"));
     EXPECT_FALSE(HasLine(lines, "Exit code 0"));
 
-    run.Click(UninstallButtonOf(main));
-    auto box = run.WaitForMessageBox(30000);
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, "Sample Viewer 1.5 has been removed from this computer.");
-    run.AnswerMessageBox(*box);
-    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_EQ(UninstallAndClose(run), "Sample Viewer 1.5 has been removed from this computer.");
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
     EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
     lines = LinesOf(ReadFileBytes(sample.Log()));

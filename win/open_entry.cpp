@@ -1,0 +1,18 @@
+#include "win/open_entry.h"
+
+namespace win {
+
+std::optional<DWORD> AttributesOf(HANDLE entry) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof tag))
+        return std::nullopt;
+    return tag.FileAttributes;
+}
+
+bool MarkForDeletion(HANDLE entry) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != FALSE;
+}
+
+}  // namespace win
