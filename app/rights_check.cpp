@@ -33,8 +33,7 @@ bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
     }
     if (error == 0) error = win::ProbeFolderChange(folder);
     log.Line(L"rights to delete in " + folder + L": " +
-             (error == 0 ? std::wstring(L"yes")
-                         : L"refused" + win::ErrorNote(error)));
+             (error == 0 ? std::wstring(L"yes") : L"refused" + win::ErrorNote(error)));
     return error == 0;
 }
 

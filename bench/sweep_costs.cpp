@@ -91,15 +91,17 @@ std::optional<win::VolumePath> TimedVolumePathOf(HANDLE file, SweepCosts& costs)
                                           static_cast<DWORD>(buffer.size()))) {
             return std::nullopt;
         }
-        return win::VolumePath{info.dwVolumeSerialNumber,
-                          std::wstring(name->FileName, name->FileNameLength / sizeof(wchar_t))};
+        return win::VolumePath{
+            info.dwVolumeSerialNumber,
+            std::wstring(name->FileName, name->FileNameLength / sizeof(wchar_t))};
     });
 }
 
 bool EarlierLiesInside(HANDLE entry, const win::VolumePath& root, SweepCosts& costs) {
     if (!TimedNoLink(entry, costs)) return false;
     const std::optional<win::VolumePath> where = TimedVolumePathOf(entry, costs);
-    return where && where->volume_serial == root.volume_serial && win::IsInside(where->path, root.path);
+    return where && where->volume_serial == root.volume_serial &&
+           win::IsInside(where->path, root.path);
 }
 
 win::UniqueFile OpenByPath(const std::wstring& path, DWORD access, DWORD share, double& part) {

@@ -91,8 +91,8 @@ StepText DescribeStep(const PlannedStep& step) {
             return {"shortcut", "delete", step.path, "shortcut"};
         case Kind::EmptyFolder:
             return {"empty folder",
-                    "remove if empty (never a link, a protected folder or its contents)",
-                    step.path, "empty_folder"};
+                    "remove if empty (never a link, a protected folder or its contents)", step.path,
+                    "empty_folder"};
         case Kind::EmptyKey:
             return {"empty key",
                     "remove if it has no values and no subkeys (never a protected key)",
@@ -223,8 +223,8 @@ std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions
             for (size_t k = 0; k < r.plan.size(); ++k) {
                 const PlannedStep& planned = r.plan[k];
                 const StepText described = DescribeStep(planned);
-                out += std::string(k ? "," : "") + "\n        {\"kind\": \"" +
-                       described.json_kind + "\", \"action\": " + Json(described.action);
+                out += std::string(k ? "," : "") + "\n        {\"kind\": \"" + described.json_kind +
+                       "\", \"action\": " + Json(described.action);
                 if (planned.root.empty()) {
                     out += ", \"path\": " + text(planned.path);
                 } else {

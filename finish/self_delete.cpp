@@ -173,8 +173,7 @@ void StartSelfDeleteBatch(const BatchFile& batch, const std::wstring& exe,
     win::UniqueKernelHandle process_handle(process.hProcess);
     win::UniqueKernelHandle thread_handle(process.hThread);
     log.Line(L"batch file " + start.application + L" " + start.command_line +
-             (started ? L": started"
-                      : L": not started" + win::ErrorNote(error)));
+             (started ? L": started" : L": not started" + win::ErrorNote(error)));
 }
 
 }  // namespace finish

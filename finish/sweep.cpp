@@ -92,7 +92,7 @@ Deletion DeleteIn(HANDLE folder, std::wstring_view name, bool is_folder,
 // An entry in use, scheduled for deletion at the next restart by where the
 // system says it lies, once it is confirmed inside.
 win::Outcome ScheduleEntry(const std::wstring& path, const win::FolderPlace& root,
-                              win::PathSafety& safety) {
+                           win::PathSafety& safety) {
     const win::UniqueFile entry = OpenEntry(path, READ_CONTROL, kShareAll);
     if (!entry || !win::LiesInside(entry.get(), root)) return win::Outcome::Failed;
     return win::DeleteAtRestart(entry.get(), safety);
@@ -149,6 +149,19 @@ struct Level {
     bool keeps_scheduled = false;    // something below it goes at the next restart
 };
 
+// Deletes a folder whose listing is done, and releases it: through the
+// handle it was swept by where that one was held for deletion, else by its
+// name in its parent once that handle, which shares no deletion, is closed.
+Deletion DeleteSwept(Level& done, HANDLE parent, const win::FolderPlace& root, DWORD& error) {
+    if (done.held_for_deletion) {
+        const Deletion deletion = DeleteOpened(done.folder.get(), error);
+        done.folder.reset();
+        return deletion;
+    }
+    done.folder.reset();
+    return DeleteIn(parent, done.name, true, root, error);
+}
+
 }  // namespace
 
 SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, win::Log& log) {
@@ -177,21 +190,14 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
                 counts.keeps_scheduled = level.keeps_scheduled;
                 break;
             }
-            Deletion deletion = level.held_for_deletion ? DeleteOpened(level.folder.get(), error)
-                                                        : Deletion::Refused;
-            const std::wstring done = std::move(level.path);
-            const std::wstring done_name = std::move(level.name);
-            const bool held_for_deletion = level.held_for_deletion;
-            const bool keeps_scheduled = level.keeps_scheduled;
+            Level done = std::move(level);
             levels.pop_back();
-            if (!held_for_deletion) {
-                deletion = DeleteIn(levels.back().listing.Folder(), done_name, true, root, error);
-            }
+            Deletion deletion = DeleteSwept(done, levels.back().listing.Folder(), root, error);
             // A folder that is not empty stays for what stays in it, which
             // is told already.
-            if (deletion != Deletion::Done && keeps_scheduled) deletion = Deletion::InUse;
+            if (deletion != Deletion::Done && done.keeps_scheduled) deletion = Deletion::InUse;
             if (deletion != Deletion::Refused || error != ERROR_DIR_NOT_EMPTY) {
-                if (tally.Deleted(done, deletion, error, root, safety)) {
+                if (tally.Deleted(done.path, deletion, error, root, safety)) {
                     levels.back().keeps_scheduled = true;
                 }
             }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const size_t root = data[0] % removal::kRootNameCount;
     const std::string_view key(reinterpret_cast<const char*>(data + 1), size - 1);
-    for (win::LeadBytePredicate lead : {static_cast<win::LeadBytePredicate>(nullptr), checker::LeadByteRule(932)}) {
+    for (win::LeadBytePredicate lead :
+         {static_cast<win::LeadBytePredicate>(nullptr), checker::LeadByteRule(932)}) {
         const std::string normal = removal::NormalKeyPath(key, lead);
         Check(removal::NormalKeyPath(normal, lead) == normal);
         const bool is_protected = removal::IsProtectedKey(root, key, lead);

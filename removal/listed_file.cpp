@@ -60,10 +60,9 @@ ListedFileResult DeleteListedFile(const std::wstring& path, win::PathSafety& saf
     }
     const DWORD error = GetLastError();
     // A read-only file, or a folder, refuses by itself: it is not in use.
-    BY_HANDLE_FILE_INFORMATION info{};
+    const std::optional<DWORD> attributes = win::AttributesOf(file.get());
     const bool refuses =
-        !GetFileInformationByHandle(file.get(), &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+        !attributes || (*attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
     if (refuses || !win::IsInUseFailure(error, true)) return {{win::Outcome::Failed, error}, {}};
     return {AtRestart(file.get(), *full, error, safety), {}};
 }

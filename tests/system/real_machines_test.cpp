@@ -25,18 +25,40 @@ std::string LockedFolder() {
     return PathFromEnvironment("SECOND_USER_LOCKED") + "\\";
 }
 
+// The installation the user may not change, and the items its description
+// lists outside it, planted afresh for each test.
+struct LockedApp {
+    LockedApp() {
+        WriteFileBytes(outside / "listed.txt", "keep");
+        SetRegString(HKEY_CURRENT_USER, kValueKey, "Kept", "keep");
+        ClearTempBatches();
+    }
+    ~LockedApp() { DeleteRegTree(HKEY_CURRENT_USER, kValueKey); }
+
+    // Nothing removed anywhere, listed items outside included, and no
+    // batch file made.
+    void ExpectNothingRemoved() const {
+        EXPECT_TRUE(FileExists(folder + "Uninstall.exe"));
+        EXPECT_TRUE(FileExists(folder + "Uninstall.ini"));
+        EXPECT_TRUE(FileExists(folder + "data\\installed.txt"));
+        EXPECT_EQ(ReadFileBytes(outside / "listed.txt"), "keep");
+        EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "Kept"));
+        EXPECT_TRUE(TempBatchFolders().empty());
+    }
+
+    const std::string folder = LockedFolder() + "Locked App\\";
+    const std::string exe = folder + "Uninstall.exe";
+    ScratchFolder outside{"rights-outside"};
+};
+
 // Read but not changed: the message of the missing rights, before any
-// window, and nothing removed anywhere, listed items outside included.
+// window, and nothing removed anywhere.
 TEST(SecondUser, WithoutRightsNothingIsRemovedAndTheUserIsTold) {
     if (!std::getenv("SECOND_USER_LOCKED")) GTEST_SKIP() << "run by tests/second_user.sh";
-    const std::string app = LockedFolder() + "Locked App\\";
-    ScratchFolder outside("rights-outside");
-    WriteFileBytes(outside / "listed.txt", "keep");
-    SetRegString(HKEY_CURRENT_USER, kValueKey, "Kept", "keep");
+    const LockedApp app;
     SetRegString(HKEY_LOCAL_MACHINE, kLockedEntry, "DisplayName", "Locked App");
-    ClearTempBatches();
 
-    ProgramRun run(app + "Uninstall.exe");
+    ProgramRun run(app.exe);
     ASSERT_TRUE(run.Started());
     auto box = run.WaitForMessageBox();
     ASSERT_TRUE(box.has_value());
@@ -51,15 +73,9 @@ TEST(SecondUser, WithoutRightsNothingIsRemovedAndTheUserIsTold) {
     run.AnswerMessageBox(*box);
     EXPECT_EQ(run.WaitForExit(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 
-    EXPECT_TRUE(FileExists(app + "Uninstall.exe"));
-    EXPECT_TRUE(FileExists(app + "Uninstall.ini"));
-    EXPECT_TRUE(FileExists(app + "data\\installed.txt"));
-    EXPECT_EQ(ReadFileBytes(outside / "listed.txt"), "keep");
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "Kept"));
+    app.ExpectNothingRemoved();
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kLockedEntry));
-    EXPECT_TRUE(TempBatchFolders().empty());
     EXPECT_EQ(RunningInterpreters(), 0u);
-    DeleteRegTree(HKEY_CURRENT_USER, kValueKey);
     DeleteRegTree(HKEY_LOCAL_MACHINE, kLockedEntry);
 }
 
@@ -68,32 +84,22 @@ TEST(SecondUser, WithoutRightsNothingIsRemovedAndTheUserIsTold) {
 // log says why.
 TEST(SecondUser, SilentlyWithoutRightsNothingIsRemovedAndNothingShows) {
     if (!std::getenv("SECOND_USER_LOCKED")) GTEST_SKIP() << "run by tests/second_user.sh";
-    const std::string app = LockedFolder() + "Locked App\\";
-    ScratchFolder outside("rights-outside");
-    WriteFileBytes(outside / "listed.txt", "keep");
-    SetRegString(HKEY_CURRENT_USER, kValueKey, "Kept", "keep");
+    const LockedApp app;
     ScratchFolder logs("rights-log");
     const std::string log = logs / "uninstall.log";
-    ClearTempBatches();
 
-    ProgramRun run(app + "Uninstall.exe", "", "/S /LOG=" + log);
+    ProgramRun run(app.exe, "", "/S /LOG=" + log);
     ASSERT_TRUE(run.Started());
     const ProgramRun::Watched watched = run.WatchUntilExit();
     EXPECT_TRUE(watched.visible_windows.empty())
         << ::testing::PrintToString(watched.visible_windows);
     EXPECT_EQ(watched.exit_code, static_cast<DWORD>(ERROR_ACCESS_DENIED));
 
-    EXPECT_TRUE(FileExists(app + "Uninstall.exe"));
-    EXPECT_TRUE(FileExists(app + "Uninstall.ini"));
-    EXPECT_TRUE(FileExists(app + "data\\installed.txt"));
-    EXPECT_EQ(ReadFileBytes(outside / "listed.txt"), "keep");
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "Kept"));
-    EXPECT_TRUE(TempBatchFolders().empty());
+    app.ExpectNothingRemoved();
     const std::string text = ReadFileBytes(log);
     EXPECT_NE(text.find("the rights to remove are missing: nothing removed"), std::string::npos)
         << text;
     EXPECT_NE(text.find("Exit code 5"), std::string::npos) << text;
-    DeleteRegTree(HKEY_CURRENT_USER, kValueKey);
 }
 
 // The installation is the user's own, but two listed files lie in a folder

@@ -284,7 +284,8 @@ TEST_F(RunLog, EachItemWithWhatBecameOfIt) {
     const auto index = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) - lines.begin();
     };
-    EXPECT_LT(index("file " + folder + "viewer.exe: removed"), index("file " + gone + ": was not there"));
+    EXPECT_LT(index("file " + folder + "viewer.exe: removed"),
+              index("file " + gone + ": was not there"));
     EXPECT_LT(index("file " + gone + ": was not there"),
               index("file " + folder + "held.dat: goes at the next restart"));
     EXPECT_LT(index("file " + folder + "held.dat: goes at the next restart"), index(failed));
