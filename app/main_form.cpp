@@ -32,8 +32,7 @@ MainForm& CreateMainForm(std::unique_ptr<controls::Form>& window) {
     window = std::make_unique<controls::Form>(323, 235, 497, 360);
     f.Window = window.get();
     window->Own(std::move(record));
-    window->SetIcon(controls::UniqueIcon(static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, 32, 32, 0))));
+    window->SetIcon("MAINICON", 32);
 
     f.FinishTimer = &window->Own<controls::Timer>(*window, 30);
     f.FinishTimer->OnTick = [&f](controls::Timer& sender) { FinishTimerTick(f, sender); };

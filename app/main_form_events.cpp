@@ -71,7 +71,7 @@ void CancelButtonClick(MainForm& form) {
 }
 
 // Loads the banner from the resources at every paint; it is not kept.
-void ContentPanelPaint(MainForm&, controls::Panel&, HDC dc) {
+void ContentPanelPaint(MainForm&, controls::Panel& sender, HDC dc) {
     controls::UniqueBitmap banner(
         static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), "B1", IMAGE_BITMAP, 0, 0, 0)));
     if (!banner) return;
@@ -79,7 +79,19 @@ void ContentPanelPaint(MainForm&, controls::Panel&, HDC dc) {
     GetObjectA(banner.get(), sizeof info, &info);
     controls::UniqueMemoryDc source(CreateCompatibleDC(dc));
     controls::SelectedObject selected(source.get(), banner.get());
-    BitBlt(dc, 10, 2, info.bmWidth, info.bmHeight, source.get(), 0, 0, SRCCOPY);
+    const int x = sender.Scale(10), y = sender.Scale(2);
+    const int width = sender.Scale(info.bmWidth), height = sender.Scale(info.bmHeight);
+    if (width == info.bmWidth && height == info.bmHeight) {
+        BitBlt(dc, x, y, width, height, source.get(), 0, 0, SRCCOPY);
+        return;
+    }
+    // Enlarged for the DPI with a smooth filter rather than doubled pixels.
+    const int mode = SetStretchBltMode(dc, HALFTONE);
+    POINT brush_origin{};
+    SetBrushOrgEx(dc, 0, 0, &brush_origin);
+    StretchBlt(dc, x, y, width, height, source.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    SetBrushOrgEx(dc, brush_origin.x, brush_origin.y, nullptr);
+    SetStretchBltMode(dc, mode);
 }
 
 }  // namespace app

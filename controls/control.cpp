@@ -55,13 +55,29 @@ int Control::Height() const {
 }
 
 void Control::SetWidth(int width) {
-    SetWindowPos(window_, nullptr, 0, 0, width, Height(),
+    layout_.width = width;
+    SetWindowPos(window_, nullptr, 0, 0, Scale(width), Height(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Control::SetHeight(int height) {
-    SetWindowPos(window_, nullptr, 0, 0, Width(), height,
+    layout_.height = height;
+    SetWindowPos(window_, nullptr, 0, 0, Width(), Scale(height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Control::Place() {
+    SetWindowPos(window_, nullptr, Scale(layout_.x), Scale(layout_.y), Scale(layout_.width),
+                 Scale(layout_.height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Control::ApplyDpi(UINT dpi) {
+    dpi_ = dpi;
+    // A top-level window is moved by whoever changed its DPI.
+    if (parent_) Place();
+    if (font_) MakeFont();
+    for (const auto& child : children_) child->ApplyDpi(dpi);
+    Invalidate();
 }
 
 void Control::SetText(const std::string& text) {
@@ -79,9 +95,15 @@ std::string Control::Text() const {
 
 void Control::SetFont(const FontSpec& font) {
     font_spec_ = font;
-    font_ = CreateFontFromSpec(font);
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    MakeFont();
     Invalidate();
+}
+
+void Control::MakeFont() {
+    // The control lets go of the old font before it is deleted.
+    UniqueFont font = CreateFontFromSpec(font_spec_, dpi_);
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    font_ = std::move(font);
 }
 
 void Control::SetEnabled(bool enabled) {

@@ -1,6 +1,8 @@
 // The base of every control: a child window owned by its parent control,
 // with geometry, text, font and colour, and the hooks through which the
-// parent hands on the notifications Windows sends to it.
+// parent hands on the notifications Windows sends to it. Positions, sizes
+// and font heights are given as figures of the 96-DPI layout; each control
+// places itself at its window's DPI.
 #pragma once
 
 #include <windows.h>
@@ -10,9 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "controls/dpi.h"
 #include "controls/font.h"
 
 namespace controls {
+
+// Where a control lies in its parent, in pixels at 96 DPI.
+struct Figures {
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 class Control {
 public:
@@ -32,16 +40,25 @@ public:
         return ref;
     }
 
-    // Bounding rectangle in the parent's client coordinates.
+    // Bounding rectangle in the parent's client coordinates, in pixels as
+    // on the screen.
     RECT Bounds() const;
     int Width() const;
     int Height() const;
+
+    // The figures the control is placed by; setting one places it again.
+    const Figures& Layout() const { return layout_; }
     void SetWidth(int width);    // keeps the left edge
     void SetHeight(int height);  // keeps the top edge
+
+    // The DPI the control is laid out for, and a figure scaled to it.
+    UINT Dpi() const { return dpi_; }
+    int Scale(int figure) const { return ScaleFigure(figure, dpi_); }
 
     virtual void SetText(const std::string& text);
     std::string Text() const;
 
+    // The height in the spec is a figure: the font is made at the DPI.
     virtual void SetFont(const FontSpec& font);
     const FontSpec& Font() const { return font_spec_; }
 
@@ -87,7 +104,12 @@ public:
     void Attach(HWND window);
 
 protected:
-    explicit Control(Control* parent) : parent_(parent) {}
+    Control(Control* parent, const Figures& layout)
+        : layout_(layout), dpi_(parent ? parent->dpi_ : kDesignDpi), parent_(parent) {}
+
+    // Lays this control and those below it out again for another DPI: each
+    // child placed by its figures, each font made anew.
+    virtual void ApplyDpi(UINT dpi);
 
     // For controls inside a composed area: consumes a paint request and has
     // the composing ancestor repaint that area instead. Returns false when
@@ -113,10 +135,15 @@ protected:
 
     FontSpec font_spec_;
     UniqueFont font_;
+    Figures layout_;
 
 private:
+    void Place();
+    void MakeFont();
+
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+    UINT dpi_;
     Control* parent_;
     HWND window_ = nullptr;
     WNDPROC system_procedure_ = nullptr;  // of a subclassed system control

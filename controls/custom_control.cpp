@@ -11,10 +11,11 @@ const char kClassName[] = "UninstallerControl";
 }  // namespace
 
 CustomControl::CustomControl(Control& parent, int x, int y, int width, int height, DWORD style)
-    : Control(&parent) {
+    : Control(&parent, {x, y, width, height}) {
     RegisterWindowClassOnce(kClassName, WindowProc, nullptr);
-    CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                    parent.Handle(), nullptr, GetModuleHandleA(nullptr), this);
+    CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | style, Scale(x), Scale(y),
+                    Scale(width), Scale(height), parent.Handle(), nullptr,
+                    GetModuleHandleA(nullptr), this);
 }
 
 LRESULT CALLBACK CustomControl::WindowProc(HWND window, UINT message, WPARAM wparam,

@@ -11,12 +11,13 @@ namespace controls {
 
 struct FontSpec {
     std::string face = "MS Sans Serif";
-    int height = -11;  // negative: character height in pixels
+    int height = -11;  // negative: character height in pixels at 96 DPI
     bool bold = false;
     BYTE charset = DEFAULT_CHARSET;
     COLORREF color = RGB(0, 0, 0);
 };
 
-UniqueFont CreateFontFromSpec(const FontSpec& font);
+// The font at a DPI: its height scaled by DPI/96.
+UniqueFont CreateFontFromSpec(const FontSpec& font, UINT dpi);
 
 }  // namespace controls

@@ -11,14 +11,31 @@ namespace {
 const char kClassName[] = "UninstallerForm";
 const DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
+// Sent to a per-monitor DPI-aware window whose DPI changes (Windows 8.1).
+const UINT kDpiChanged = 0x02E0;
+
+// The outer rectangle at (x, y) around a client area, with the frame of a DPI.
+Figures OuterFigures(int x, int y, int client_width, int client_height, UINT dpi) {
+    const RECT outer = OuterRect({0, 0, client_width, client_height}, kStyle, dpi);
+    return {x, y, outer.right - outer.left, outer.bottom - outer.top};
+}
+
 }  // namespace
 
-Form::Form(int x, int y, int client_width, int client_height) : Control(nullptr) {
+Form::Form(int x, int y, int client_width, int client_height)
+    : Control(nullptr, OuterFigures(x, y, client_width, client_height, kDesignDpi)),
+      client_{client_width, client_height} {
     RegisterWindowClassOnce(kClassName, WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    RECT frame{0, 0, client_width, client_height};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    CreateWindowExA(0, kClassName, "", kStyle, x, y, frame.right - frame.left,
-                    frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    CreateWindowExA(0, kClassName, "", kStyle, x, y, layout_.width, layout_.height, nullptr,
+                    nullptr, GetModuleHandleA(nullptr), this);
+    // Made at its figures, the window then learns the DPI of the monitor
+    // it is on and takes its place and size for that DPI.
+    const UINT dpi = DpiOfWindow(Handle());
+    if (dpi == kDesignDpi) return;
+    ApplyDpi(dpi);
+    const Figures outer = OuterFigures(Scale(x), Scale(y), Scale(client_.cx), Scale(client_.cy), dpi);
+    SetWindowPos(Handle(), nullptr, outer.x, outer.y, outer.width, outer.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Form::~Form() {
@@ -28,9 +45,31 @@ Form::~Form() {
     icon_.reset();
 }
 
-void Form::SetIcon(UniqueIcon icon) {
+void Form::SetIcon(const char* resource, int size) {
+    icon_resource_ = resource;
+    icon_size_ = size;
+    LoadWindowIcon();
+}
+
+// The icon's image nearest to the scaled size, drawn at that size.
+void Form::LoadWindowIcon() {
+    if (!icon_resource_) return;
+    const int size = Scale(icon_size_);
+    UniqueIcon icon(static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), icon_resource_, IMAGE_ICON, size, size, 0)));
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
     icon_ = std::move(icon);
-    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+}
+
+void Form::ApplyDpi(UINT dpi) {
+    Control::ApplyDpi(dpi);
+    LoadWindowIcon();
+}
+
+void Form::DpiChanged(UINT dpi, const RECT& suggested) {
+    ApplyDpi(dpi);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::RunMessageLoop() {
@@ -103,6 +142,10 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             // left to work out while the window was hidden.
             if (reinterpret_cast<WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW) UpdateSizes();
             return DefWindowProcA(Handle(), message, wparam, lparam);
+        case kDpiChanged:
+            // Moved to a monitor of another scale, or the scale changed.
+            DpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+            return 0;
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:

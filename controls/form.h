@@ -21,7 +21,9 @@ class Timer;
 class Form : public Control {
 public:
     // Creates the window hidden, its outer top-left corner at (x, y) and
-    // its client area client_width x client_height.
+    // its client area client_width x client_height, all figures scaled for
+    // the DPI of the monitor it is on. Its Layout is its outer rectangle
+    // at 96 DPI.
     Form(int x, int y, int client_width, int client_height);
 
     // Teardown: hides the window, releases the owned objects (the last
@@ -40,7 +42,9 @@ public:
         owned_.insert(owned_.begin(), std::move(object));
     }
 
-    void SetIcon(UniqueIcon icon);
+    // The window's large icon: the image of an icon resource nearest to a
+    // size given as a figure, loaded again whenever the DPI changes.
+    void SetIcon(const char* resource, int size);
 
     // Shows the window and handles messages until a quit message has been
     // taken from the queue or an event handler failed.
@@ -55,6 +59,9 @@ public:
     __attribute__((noinline)) void FailHere(win::ErrorKind kind, std::string message);
     const std::optional<win::FatalError>& Failure() const { return failure_; }
 
+protected:
+    void ApplyDpi(UINT dpi) override;
+
 private:
     friend class Timer;
     void AddTimer(Timer& timer) { timers_.push_back(&timer); }
@@ -63,9 +70,14 @@ private:
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+    void DpiChanged(UINT dpi, const RECT& suggested);
+    void LoadWindowIcon();
 
     std::vector<std::unique_ptr<OwnedObject>> owned_;
     std::vector<Timer*> timers_;
+    SIZE client_;  // figures
+    const char* icon_resource_ = nullptr;
+    int icon_size_ = 0;
     UniqueIcon icon_;
     std::optional<win::FatalError> failure_;
 };

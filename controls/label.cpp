@@ -4,11 +4,12 @@ namespace controls {
 
 Label::Label(Control& parent, Kind kind, int x, int y, int width, int height,
              const std::string& text)
-    : Control(&parent), kind_(kind) {
+    : Control(&parent, {x, y, width, height}), kind_(kind) {
     DWORD style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX |
                   (kind == Kind::WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
-    Attach(CreateWindowExA(0, "STATIC", text.c_str(), style, x, y, width, height, parent.Handle(),
-                           nullptr, GetModuleHandleA(nullptr), nullptr));
+    Attach(CreateWindowExA(0, "STATIC", text.c_str(), style, Scale(x), Scale(y), Scale(width),
+                           Scale(height), parent.Handle(), nullptr, GetModuleHandleA(nullptr),
+                           nullptr));
     SubclassSystemControl();
     SizeChanged();
 }
@@ -20,6 +21,12 @@ void Label::SetText(const std::string& text) {
 
 void Label::SetFont(const FontSpec& font) {
     Control::SetFont(font);
+    SizeChanged();
+}
+
+// The text is measured again in the font made for the new DPI.
+void Label::ApplyDpi(UINT dpi) {
+    Control::ApplyDpi(dpi);
     SizeChanged();
 }
 

@@ -20,6 +20,8 @@ public:
     void PrintTo(HDC dc) override;
 
 protected:
+    void ApplyDpi(UINT dpi) override;
+
     // A label that is not on screen is measured once, when its size is
     // read or it is about to be shown, not at each change of its text and
     // font (a window is built hidden with placeholder texts).

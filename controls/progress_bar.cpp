@@ -4,10 +4,11 @@
 
 namespace controls {
 
-ProgressBar::ProgressBar(Control& parent, int x, int y, int width, int height) : Control(&parent) {
-    Attach(CreateWindowExA(WS_EX_CLIENTEDGE, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, x, y,
-                           width, height, parent.Handle(), nullptr, GetModuleHandleA(nullptr),
-                           nullptr));
+ProgressBar::ProgressBar(Control& parent, int x, int y, int width, int height)
+    : Control(&parent, {x, y, width, height}) {
+    Attach(CreateWindowExA(WS_EX_CLIENTEDGE, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, Scale(x),
+                           Scale(y), Scale(width), Scale(height), parent.Handle(), nullptr,
+                           GetModuleHandleA(nullptr), nullptr));
     SubclassSystemControl();
 }
 

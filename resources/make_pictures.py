@@ -1,4 +1,4 @@
-"""Generate B1.bmp (48x48) and MAINICON.ico (32x32), 8-bit with 64 colours: a blue recycle bin with green arrows."""
+"""Generate B1.bmp (48x48, 8-bit with 64 colours) and MAINICON.ico (32, 48 and 64 pixels): a blue recycle bin with green arrows."""
 import math
 import os
 import struct
@@ -172,8 +172,8 @@ def write_bmp(path, size=48, colours=64):
         f.write(pal + data)
 
 
-def write_ico(path, size=32, colours=64):
-    """8 bits a pixel with a short palette: a third of the true-colour icon's bytes."""
+def icon_image(size, colours, bits):
+    """One image of the icon: a palette of at most colours entries, bits (4 or 8) a pixel, and the mask."""
     rows = render(size, shadow=False)
     opaque = [[tuple(round(rgb[k]) for k in range(3)) if cov >= 0.5 else None for rgb, cov in row]
               for row in rows]
@@ -185,25 +185,42 @@ def write_ico(path, size=32, colours=64):
             lookup[c] = min(range(len(palette)), key=lambda i: sum((palette[i][k] - c[k]) ** 2 for k in range(3)))
         return lookup[c]
 
-    xor_stride, and_stride = (size + 3) & ~3, ((size + 31) // 32) * 4
+    xor_stride, and_stride = ((size * bits + 31) // 32) * 4, ((size + 31) // 32) * 4
     xor, mask = b"", b""
     for row in reversed(opaque):
-        line, bits = bytearray(), bytearray(and_stride)
+        line, bits_row = bytearray(xor_stride), bytearray(and_stride)
         for x, c in enumerate(row):
-            if c:
-                line.append(index(c))
+            i = index(c) if c else 0
+            if not c:
+                bits_row[x // 8] |= 0x80 >> (x % 8)
+            if bits == 8:
+                line[x] = i
             else:
-                line.append(0)
-                bits[x // 8] |= 0x80 >> (x % 8)
-        xor += bytes(line) + b"\0" * (xor_stride - len(line))
-        mask += bytes(bits)
+                line[x // 2] |= i << (4 if x % 2 == 0 else 0)
+        xor += bytes(line)
+        mask += bytes(bits_row)
     pal = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 8, 0, len(xor) + len(mask), 0, 0, len(palette), 0)
-    image = header + pal + xor + mask
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, bits, 0, len(xor) + len(mask), 0, 0, len(palette), 0)
+    return header + pal + xor + mask, len(palette)
+
+
+# The sizes a window's large icon takes at 100, 150 and 200 % (32, 48 and
+# 64 pixels), so that none of them is a stretched smaller image. The larger
+# images have fewer bits a pixel: the program has a size budget.
+ICON_IMAGES = ((32, 64, 8), (48, 64, 8), (64, 16, 4))
+
+
+def write_ico(path, images=ICON_IMAGES):
+    """A few images, 4 or 8 bits a pixel with a short palette: a fraction of true-colour bytes."""
+    made = [(size, bits) + icon_image(size, colours, bits) for size, colours, bits in images]
+    offset = 6 + 16 * len(made)
     with open(path, "wb") as f:
-        f.write(struct.pack("<HHH", 0, 1, 1))
-        f.write(struct.pack("<BBBBHHII", size, size, len(palette) % 256, 0, 1, 8, len(image), 6 + 16))
-        f.write(image)
+        f.write(struct.pack("<HHH", 0, 1, len(made)))
+        for size, bits, image, count in made:
+            f.write(struct.pack("<BBBBHHII", size, size, count % 256, 0, 1, bits, len(image), offset))
+            offset += len(image)
+        for _, _, image, _ in made:
+            f.write(image)
 
 
 if __name__ == "__main__":

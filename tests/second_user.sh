@@ -2,12 +2,22 @@
 # Runs the tests of a user without rights: a second Unix user (made here if
 # missing) with a Wine prefix of its own, on folders that root owns and
 # that user can only read. Everything else stays in the build tree.
+# With a DPI as the second argument, the prefix is one of that display
+# scale, and only the test of the message box runs.
 set -e
 tests_exe=$1
+dpi=${2:-}
 user=uninstall-tester
 id "$user" >/dev/null 2>&1 || useradd -m "$user"
 base="$(cd "$(dirname "$tests_exe")/.." && pwd)/second-user"
-prefix="$base/prefix"
+prefix="$base/prefix${dpi:+-$dpi}"
+filter='SecondUser.*'
+set_dpi=:
+if [ -n "$dpi" ]; then
+  filter='SecondUser.TheMissingRightsBox*'
+  set_dpi="wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f \
+    >/dev/null 2>&1; wineserver -k"
+fi
 locked="$base/locked"
 mkdir -p "$prefix"
 chown "$user" "$prefix"
@@ -31,8 +41,8 @@ chmod -R a+rX,go-w "$locked"
 status=0
 su "$user" -s /bin/sh -c "export HOME=/home/$user WINEPREFIX='$prefix' WINEDEBUG=-all \
   WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY='$DISPLAY' LANG=C.UTF-8 \
-  UNINSTALLER_EXE='$UNINSTALLER_EXE' SECOND_USER_LOCKED='$locked'; \
-  wine '$tests_exe' --gtest_filter='SecondUser.*'; s=\$?; wineserver -k; exit \$s" || status=$?
+  UNINSTALLER_EXE='$UNINSTALLER_EXE' SECOND_USER_LOCKED='$locked' TEST_DPI='${dpi:-96}'; \
+  $set_dpi; wine '$tests_exe' --gtest_filter='$filter'; s=\$?; wineserver -k; exit \$s" || status=$?
 # Root checks again what the user's run could not have hidden.
 [ -f "$locked/Locked App/Uninstall.exe" ] && [ -f "$locked/Locked App/Uninstall.ini" ] &&
   [ -f "$locked/Locked App/data/installed.txt" ] && [ -f "$locked/shared/listed.dll" ] &&

@@ -85,10 +85,52 @@ std::string TextOf(HWND window) {
     return std::string(buffer, length);
 }
 
+UINT DpiOf(HWND window) {
+    using Call = UINT WINAPI(HWND);
+    auto* const call = reinterpret_cast<Call*>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = call ? call(window) : 0;
+    return dpi ? dpi : 96;
+}
+
+int ScaledFor(HWND window, int figure) {
+    return MulDiv(figure, static_cast<int>(DpiOf(window)), 96);
+}
+
+UINT TestDpi() {
+    const char* dpi = std::getenv("TEST_DPI");
+    return dpi ? static_cast<UINT>(std::atoi(dpi)) : 96;
+}
+
+LOGFONTA FontOf(HWND control) {
+    LOGFONTA font{};
+    DWORD_PTR handle = 0;
+    SendMessageTimeoutA(control, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &handle);
+    if (handle) GetObjectA(reinterpret_cast<HFONT>(handle), sizeof font, &font);
+    return font;
+}
+
+LONG MessageFontHeight(UINT dpi) {
+    using Call = BOOL WINAPI(UINT, UINT, void*, UINT, UINT);
+    auto* const call = reinterpret_cast<Call*>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "SystemParametersInfoForDpi")));
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!call || !call(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) return 0;
+    return metrics.lfMessageFont.lfHeight;
+}
+
+HWND MessageBoxTextOf(const MessageBoxInfo& box) {
+    for (const ControlInfo& c : ChildrenOf(box.handle)) {
+        if (c.class_name == "Static" && c.text == box.text) return c.handle;
+    }
+    return nullptr;
+}
+
 HWND ProgressBarOf(HWND main) {
     HWND back = ChildAt(main, 0, 0)->handle;
     HWND content = ChildAt(back, 0, 0)->handle;
-    return ChildAt(content, 24, 160)->handle;
+    return ChildAt(content, ScaledFor(main, 24), ScaledFor(main, 160))->handle;
 }
 
 int PositionOf(HWND bar) {
@@ -353,12 +395,12 @@ ProgramRun::Watched ProgramRun::WatchUntilExit(DWORD timeout_ms) {
 }
 
 HWND UninstallButtonOf(HWND main) {
-    auto button = ChildAt(main, 280, 328);
+    auto button = ChildAt(main, ScaledFor(main, 280), ScaledFor(main, 328));
     return button ? button->handle : nullptr;
 }
 
 HWND CancelButtonOf(HWND main) {
-    auto button = ChildAt(main, 408, 328);
+    auto button = ChildAt(main, ScaledFor(main, 408), ScaledFor(main, 328));
     return button ? button->handle : nullptr;
 }
 

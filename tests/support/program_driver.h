@@ -31,6 +31,21 @@ std::optional<ControlInfo> ChildAt(HWND parent, int x, int y);
 
 std::string TextOf(HWND window);
 
+// The DPI a window is laid out for (96 where the system cannot say), and a
+// figure of the 96-DPI layout scaled to it as the program scales it.
+UINT DpiOf(HWND window);
+int ScaledFor(HWND window, int figure);
+
+// The DPI the run was set up for (TEST_DPI, set by tests/dpi.sh), else 96.
+UINT TestDpi();
+
+// The font a control draws with, as its window gives it.
+LOGFONTA FontOf(HWND control);
+
+// The height of the system's message font at a DPI; 0 where the system
+// cannot say.
+LONG MessageFontHeight(UINT dpi);
+
 // The main window's two buttons, found at their places.
 HWND UninstallButtonOf(HWND main);
 HWND CancelButtonOf(HWND main);
@@ -62,6 +77,9 @@ struct MessageBoxInfo {
     bool has_information_icon = false;
     bool has_stop_icon = false;
 };
+
+// A message box's text control, whose font the system chose.
+HWND MessageBoxTextOf(const MessageBoxInfo& box);
 
 // A whole command line, its program the first word, as the list of
 // programs runs an uninstall entry's command.

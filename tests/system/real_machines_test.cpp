@@ -79,6 +79,30 @@ TEST(SecondUser, WithoutRightsNothingIsRemovedAndTheUserIsTold) {
     DeleteRegTree(HKEY_LOCAL_MACHINE, kLockedEntry);
 }
 
+// The box of the missing rights shows before any window, and it is the
+// system's: its text comes in the system's message font for the display
+// scale (tests/second_user.sh runs this at 144 and 192 DPI as well).
+TEST(SecondUser, TheMissingRightsBoxIsScaledByTheSystem) {
+    if (!std::getenv("SECOND_USER_LOCKED")) GTEST_SKIP() << "run by tests/second_user.sh";
+    const LockedApp app;
+    SetRegString(HKEY_LOCAL_MACHINE, kLockedEntry, "DisplayName", "Locked App");
+
+    ProgramRun run(app.exe);
+    auto box = run.WaitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(DpiOf(box->handle), TestDpi());
+    const HWND text = MessageBoxTextOf(*box);
+    ASSERT_NE(text, nullptr);
+    const LONG at_dpi = MessageFontHeight(TestDpi());
+    ASSERT_NE(at_dpi, 0);
+    EXPECT_EQ(FontOf(text).lfHeight, at_dpi);
+    if (TestDpi() > 96) EXPECT_LT(at_dpi, MessageFontHeight(96));
+    run.AnswerMessageBox(*box);
+    EXPECT_EQ(run.WaitForExit(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    app.ExpectNothingRemoved();
+    DeleteRegTree(HKEY_LOCAL_MACHINE, kLockedEntry);
+}
+
 // The same silently, as a deployment tool runs it: no prompt and no box at
 // any moment, the exit code of missing rights, nothing removed, and the
 // log says why.
