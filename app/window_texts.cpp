@@ -81,8 +81,8 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
 }
 
 void LoadWindowTexts(MainForm& form) {
-    form.FooterLine->SetWidth(form.Window->Width());
-    form.HeaderLine->SetWidth(form.ContentPanel->Width());
+    form.FooterLine->SetWidth(form.Window->Layout().width);
+    form.HeaderLine->SetWidth(form.ContentPanel->Layout().width);
     form.Label2->SetWidth(300);
     form.Label2->SetHeight(32);
     form.Label3->SetWidth(400);

@@ -9,6 +9,7 @@
 #include "support/scratch.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace test_support {
@@ -102,22 +103,110 @@ UINT TestDpi() {
     return dpi ? static_cast<UINT>(std::atoi(dpi)) : 96;
 }
 
-LOGFONTA FontOf(HWND control) {
-    LOGFONTA font{};
-    DWORD_PTR handle = 0;
-    SendMessageTimeoutA(control, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &handle);
-    if (handle) GetObjectA(reinterpret_cast<HFONT>(handle), sizeof font, &font);
-    return font;
+namespace {
+
+std::vector<COLORREF> Pixels(const void* bits, int width, int height) {
+    std::vector<COLORREF> pixels;
+    for (int i = 0; i < width * height; ++i) {
+        const DWORD bgrx = static_cast<const DWORD*>(bits)[i];
+        pixels.push_back(RGB((bgrx >> 16) & 0xff, (bgrx >> 8) & 0xff, bgrx & 0xff));
+    }
+    return pixels;
 }
 
-LONG MessageFontHeight(UINT dpi) {
+}  // namespace
+
+std::vector<COLORREF> ScreenPixels(POINT origin, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    controls::UniqueMemoryDc memory(CreateCompatibleDC(screen));
+    controls::UniqueBitmap picture(
+        CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (picture) {
+        controls::SelectedObject selected(memory.get(), picture.get());
+        BitBlt(memory.get(), 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+        GdiFlush();
+    }
+    ReleaseDC(nullptr, screen);
+    if (!picture) return std::vector<COLORREF>(static_cast<size_t>(width * height));
+    return Pixels(bits, width, height);
+}
+
+SIZE InkSize(const std::vector<COLORREF>& pixels, int width, int height) {
+    RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF p = pixels[static_cast<size_t>(y * width + x)];
+            if (GetRValue(p) + GetGValue(p) + GetBValue(p) >= 3 * 128) continue;
+            box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                   std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+        }
+    }
+    if (box.right < box.left) return {0, 0};
+    return {box.right - box.left, box.bottom - box.top};
+}
+
+std::vector<COLORREF> DrawnText(const std::string& text, HFONT font, UINT format,
+                                COLORREF background, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    controls::UniqueMemoryDc memory(CreateCompatibleDC(nullptr));
+    controls::UniqueBitmap picture(
+        CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!picture) return std::vector<COLORREF>(static_cast<size_t>(width * height));
+    {
+        controls::SelectedObject selected_picture(memory.get(), picture.get());
+        controls::SelectedObject selected_font(memory.get(), font);
+        RECT all{0, 0, width, height};
+        controls::UniqueBrush brush(CreateSolidBrush(background));
+        FillRect(memory.get(), &all, brush.get());
+        SetBkMode(memory.get(), TRANSPARENT);
+        SetTextColor(memory.get(), RGB(0, 0, 0));
+        DrawTextA(memory.get(), text.c_str(), static_cast<int>(text.size()), &all, format);
+        GdiFlush();
+    }
+    return Pixels(bits, width, height);
+}
+
+LOGFONTW MessageFont(UINT dpi) {
     using Call = BOOL WINAPI(UINT, UINT, void*, UINT, UINT);
     auto* const call = reinterpret_cast<Call*>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("user32.dll"), "SystemParametersInfoForDpi")));
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (!call || !call(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) return 0;
-    return metrics.lfMessageFont.lfHeight;
+    if (!call || !call(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) return {};
+    return metrics.lfMessageFont;
+}
+
+void ExpectSystemMessageFont(HWND text, UINT dpi) {
+    const LOGFONTW at_dpi = MessageFont(dpi);
+    ASSERT_NE(at_dpi.lfHeight, 0) << "the system gives no message font for a DPI";
+    if (dpi > 96) {
+        EXPECT_LT(at_dpi.lfHeight, MessageFont(96).lfHeight);
+    }
+    RECT r{};
+    GetWindowRect(text, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    controls::UniqueFont font(CreateFontIndirectW(&at_dpi));
+    const SIZE shown = InkSize(ScreenPixels({r.left, r.top}, width, height), width, height);
+    const SIZE drawn = InkSize(DrawnText(TextOf(text), font.get(),
+                                         DT_LEFT | DT_WORDBREAK | DT_NOPREFIX,
+                                         GetSysColor(COLOR_BTNFACE), width, height),
+                               width, height);
+    EXPECT_GT(shown.cy, 0);
+    EXPECT_EQ(shown.cx, drawn.cx);
+    EXPECT_EQ(shown.cy, drawn.cy);
 }
 
 HWND MessageBoxTextOf(const MessageBoxInfo& box) {

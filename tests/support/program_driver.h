@@ -39,12 +39,24 @@ int ScaledFor(HWND window, int figure);
 // The DPI the run was set up for (TEST_DPI, set by tests/dpi.sh), else 96.
 UINT TestDpi();
 
-// The font a control draws with, as its window gives it.
-LOGFONTA FontOf(HWND control);
+// What the screen shows in a rectangle, row by row from the top.
+std::vector<COLORREF> ScreenPixels(POINT origin, int width, int height);
 
-// The height of the system's message font at a DPI; 0 where the system
-// cannot say.
-LONG MessageFontHeight(UINT dpi);
+// Where text's ink lies among pixels: the size of the box around the dark
+// ones (0 x 0 when there are none).
+SIZE InkSize(const std::vector<COLORREF>& pixels, int width, int height);
+
+// Black text drawn in a font with DrawText's format on a background.
+std::vector<COLORREF> DrawnText(const std::string& text, HFONT font, UINT format,
+                                COLORREF background, int width, int height);
+
+// The system's message font at a DPI (height 0 where it cannot say).
+LOGFONTW MessageFont(UINT dpi);
+
+// A font of another process cannot be read back: the text a control shows
+// is compared with the same text drawn here in the system's message font
+// at the DPI, which must be larger than at 96 DPI when the DPI is.
+void ExpectSystemMessageFont(HWND text, UINT dpi);
 
 // The main window's two buttons, found at their places.
 HWND UninstallButtonOf(HWND main);

@@ -93,10 +93,7 @@ TEST(SecondUser, TheMissingRightsBoxIsScaledByTheSystem) {
     EXPECT_EQ(DpiOf(box->handle), TestDpi());
     const HWND text = MessageBoxTextOf(*box);
     ASSERT_NE(text, nullptr);
-    const LONG at_dpi = MessageFontHeight(TestDpi());
-    ASSERT_NE(at_dpi, 0);
-    EXPECT_EQ(FontOf(text).lfHeight, at_dpi);
-    if (TestDpi() > 96) EXPECT_LT(at_dpi, MessageFontHeight(96));
+    ExpectSystemMessageFont(text, TestDpi());
     run.AnswerMessageBox(*box);
     EXPECT_EQ(run.WaitForExit(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     app.ExpectNothingRemoved();

@@ -1,9 +1,10 @@
-// The application manifest of the program, read back from the resources of
-// both builds as data (the i686 one cannot run here).
+// The application manifest and the icon of the program, read back from the
+// resources of both builds as data (the i686 one cannot run here).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "support/scratch.h"
@@ -21,17 +22,41 @@ struct LibraryTraits {
     static void Close(Handle h) { FreeLibrary(h); }
 };
 
+using Module = win::UniqueHandle<LibraryTraits>;
+
+Module OpenAsData(const std::string& exe) {
+    return Module(LoadLibraryExA(exe.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+}
+
+std::string ResourceBytes(HMODULE module, const char* name, const char* type) {
+    HRSRC found = FindResourceA(module, name, type);
+    if (!found) return {};
+    HGLOBAL loaded = LoadResource(module, found);
+    const char* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    return data ? std::string(data, SizeofResource(module, found)) : std::string();
+}
+
 // The text of the manifest resource the loader reads at process start
 // (RT_MANIFEST, ID 1); empty when there is none.
 std::string ManifestOf(const std::string& exe) {
-    win::UniqueHandle<LibraryTraits> module(LoadLibraryExA(
-        exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    Module module = OpenAsData(exe);
     if (!module) return {};
-    HRSRC found = FindResourceA(module.get(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
-    if (!found) return {};
-    HGLOBAL loaded = LoadResource(module.get(), found);
-    const char* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
-    return data ? std::string(data, SizeofResource(module.get(), found)) : std::string();
+    return ResourceBytes(module.get(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+}
+
+// The width of the image of MAINICON that the system picks for a size, as
+// the window's icon is loaded at each DPI; 0 when there is none.
+int PickedIconWidth(HMODULE module, int size) {
+    std::string group = ResourceBytes(module, "MAINICON", MAKEINTRESOURCEA(14));
+    if (group.empty()) return 0;
+    const int id = LookupIconIdFromDirectoryEx(reinterpret_cast<BYTE*>(group.data()), TRUE, size,
+                                               size, LR_DEFAULTCOLOR);
+    const std::string image = ResourceBytes(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));
+    if (image.size() < sizeof(BITMAPINFOHEADER)) return 0;
+    BITMAPINFOHEADER header{};
+    memcpy(&header, image.data(), sizeof header);
+    return header.biWidth;
 }
 
 // What lies between <tag ...> and </tag>; empty when the element is missing.
@@ -86,6 +111,21 @@ void ExpectManifest(const std::string& exe, const char* arch) {
         settings, "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"));
     EXPECT_TRUE(Contains(
         settings, "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"));
+}
+
+// The window's large icon is 32 pixels at 96 DPI, 48 at 144 and 64 at
+// 192: each has an image of its own, none a smaller one stretched.
+void ExpectIconImages(const std::string& exe) {
+    SCOPED_TRACE(exe);
+    Module module = OpenAsData(exe);
+    ASSERT_TRUE(module);
+    for (int size : {32, 48, 64}) EXPECT_EQ(PickedIconWidth(module.get(), size), size);
+}
+
+TEST(Icon, HasAnImageForTheLargeIconAtEachScale) {
+    ExpectIconImages(PathFromEnvironment("UNINSTALLER_EXE"));
+    const std::string shipped = PathFromEnvironment("SHIPPED_UNINSTALLER_EXE");
+    if (FileExists(shipped)) ExpectIconImages(shipped);
 }
 
 TEST(Manifest, TheProgramRunsAsInvokerOnSupportedSystemsAwareOfEachMonitorsDpi) {
