@@ -188,6 +188,62 @@ TEST(Label, WordWrapLabelKeepsItsSize) {
     EXPECT_EQ(label.Height(), 32);
 }
 
+// Moved to a monitor of another scale, the window takes the rectangle the
+// system suggests and lays itself out again: every control at its figures
+// scaled, each font made anew for the DPI (an auto-sized label grows with
+// it), and back again.
+TEST(Form, LaysItselfOutAgainWhenItsDpiChanges) {
+    Form form(10, 20, 400, 200);
+    Panel& panel = form.Add<Panel>(0, 0, 400, 150);
+    Label& wrapped = panel.Add<Label>(Label::Kind::WordWrap, 56, 80, 65, 44, "Label3");
+    wrapped.SetWidth(300);
+    controls::FontSpec font;
+    font.height = -11;
+    font.face = "Tahoma";
+    Label& title = panel.Add<Label>(Label::Kind::SingleLineAutoSize, 64, 8, 0, 0, "Removal");
+    title.SetFont(font);
+    ShowWindow(form.Handle(), SW_SHOWNA);
+    const int title_height = title.Height();
+
+    struct Case {
+        UINT dpi;
+        RECT suggested;
+    };
+    const Case cases[] = {{192, {100, 50, 920, 520}}, {144, {30, 40, 650, 400}},
+                          {96, {10, 20, 420, 260}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        RECT suggested = c.suggested;
+        SendMessageA(form.Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(c.dpi, c.dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        auto scaled = [&](int figure) { return MulDiv(figure, static_cast<int>(c.dpi), 96); };
+        RECT outer{};
+        GetWindowRect(form.Handle(), &outer);
+        EXPECT_EQ(outer.left, c.suggested.left);
+        EXPECT_EQ(outer.top, c.suggested.top);
+        EXPECT_EQ(outer.right, c.suggested.right);
+        EXPECT_EQ(outer.bottom, c.suggested.bottom);
+        EXPECT_EQ(form.Dpi(), c.dpi);
+
+        EXPECT_EQ(panel.Width(), scaled(400));
+        EXPECT_EQ(panel.Height(), scaled(150));
+        const RECT w = wrapped.Bounds();
+        EXPECT_EQ(w.left, scaled(56));
+        EXPECT_EQ(w.top, scaled(80));
+        EXPECT_EQ(w.right - w.left, scaled(300));
+        EXPECT_EQ(w.bottom - w.top, scaled(44));
+
+        const RECT t = title.Bounds();
+        EXPECT_EQ(t.left, scaled(64));
+        EXPECT_EQ(t.top, scaled(8));
+        if (c.dpi == 96) {
+            EXPECT_EQ(title.Height(), title_height);
+        } else {
+            EXPECT_GE(title.Height(), title_height * static_cast<int>(c.dpi) / 96 - 2);
+        }
+    }
+}
+
 TEST(ProgressBar, RunsFromZeroToOneHundred) {
     Form form(0, 0, 400, 200);
     ProgressBar& bar = form.Add<ProgressBar>(10, 10, 300, 17);
