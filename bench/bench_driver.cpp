@@ -11,7 +11,7 @@
 //   startup <runs> <name> <exe> [<name> <exe> ...]
 //                                        process start to visible window
 //   job <ours_dir> <program_dir> <peer_dir> <order>
-//   fixed <runs> <empty_program> <installation> <work>
+//   fixed <runs> <empty_program> <empty_program_imports> <installation> <work>
 //                                        the whole job's fixed costs, each alone
 //   cleanup                              the benchmark's registry keys
 //
@@ -476,7 +476,8 @@ int JobCommand(const std::string& ours, const std::string& program, const std::s
 // ---- the whole job's fixed costs ----------------------------------------------------
 
 // What the program pays whatever the size of the job, each part alone: a
-// process's start (an empty program), the program's own start up to where
+// process's start (an empty program, and one that imports what the program
+// imports), the program's own start up to where
 // it finds no description, the rights probe it makes before anything
 // happens, the start of the batch file's interpreter, and the whole program
 // on an installation that lists nothing. The installation folder holds
@@ -554,12 +555,17 @@ void BatchInterpreter(const std::string& folder, Figures& figures) {
     figures.push_back({"fixed.batch_left", static_cast<double>(CountEntries(folder))});
 }
 
-int FixedCostsCommand(int runs, const std::string& empty_program, const std::string& installation,
+int FixedCostsCommand(int runs, const std::string& empty_program,
+                      const std::string& empty_program_imports, const std::string& installation,
                       const std::string& work) {
     using Part = std::function<void(const std::string&, Figures&)>;
     const std::vector<Part> parts = {
         [&](const std::string&, Figures& figures) {
             figures.push_back({"fixed.process_ms", RunAndWait("\"" + empty_program + "\"", work)});
+        },
+        [&](const std::string&, Figures& figures) {
+            figures.push_back({"fixed.process_imports_ms",
+                               RunAndWait("\"" + empty_program_imports + "\"", work)});
         },
         [&](const std::string& folder, Figures& figures) {
             CreateDirectoryA(folder.c_str(), nullptr);
@@ -634,8 +640,8 @@ int main(int argc, char** argv) {
         }
         return StartupCommand(std::atoi(args[1].c_str()), names, exes);
     }
-    if (command == "fixed" && args.size() == 5) {
-        return FixedCostsCommand(std::atoi(args[1].c_str()), args[2], args[3], args[4]);
+    if (command == "fixed" && args.size() == 6) {
+        return FixedCostsCommand(std::atoi(args[1].c_str()), args[2], args[3], args[4], args[5]);
     }
     if (command == "job" && args.size() == 5) {
         return JobCommand(args[1], args[2], args[3], std::atoi(args[4].c_str()));

@@ -163,8 +163,8 @@ def fixed_costs(r, peer):
     """What the whole job pays whatever its size, each against the peer's job."""
     if not r.f.get("fixed.empty_job_ms"):
         return
-    r.check_done("fixed", ["process", "no_description", "rights_probe", "batch_create",
-                           "batch_run", "empty_job"])
+    r.check_done("fixed", ["process", "process_imports", "no_description", "rights_probe",
+                           "batch_create", "batch_run", "empty_job"])
     for key in ("fixed.batch_left", "fixed.empty_job_left"):
         for v in r.f.get(key, []):
             r.require(v == 0, f"{key}: {int(v)} entries left behind")
@@ -172,6 +172,7 @@ def fixed_costs(r, peer):
     r.note(f"fixed costs of ours, medians of {n} runs each, against the peer's whole job:")
     for name, label in (
             ("process", "start of an empty process"),
+            ("process_imports", "  importing the program's DLLs, manifest"),
             ("no_description", "Uninstall.exe /S, no description"),
             ("rights_probe", "rights probe (in-process)"),
             ("batch_create", "batch interpreter: CreateProcess"),
@@ -191,8 +192,10 @@ def duration(meta):
     if len(parts) != 2:
         return None
     total, build = (int(p) for p in parts)
-    return (f"The run took {total // 60} min {total % 60:02d} s, "
-            f"of which building {build // 60} min {build % 60:02d} s.")
+    took = f"The run took {total // 60} min {total % 60:02d} s"
+    if not build:
+        return took + "."
+    return f"{took}, of which building {build // 60} min {build % 60:02d} s."
 
 
 def shells_within(limit, path):

@@ -70,6 +70,7 @@ build_seconds=$(( $(date +%s) - run_start ))
 driver="$x64/bench/bench_driver.exe"
 for exe in "$driver" "$x64/bench/minimal_window.exe" "$x64/bench/minimal_window_cc.exe" \
            "$x64/bench/repaint_bench.exe" "$x64/bench/empty_program.exe" \
+           "$x64/bench/empty_program_imports.exe" \
            "$x64/Uninstall.exe" "$i686/Uninstall.exe"; do
   [[ -f $exe ]] || { echo "missing $exe (build first)" >&2; exit 1; }
 done
@@ -276,10 +277,11 @@ done
 
 echo "== the whole job's fixed costs, $fixed_runs runs each"
 mkdir -p "$base/fixed/installation"
-cp "$x64/bench/empty_program.exe" "$base/fixed/"
+cp "$x64/bench/empty_program.exe" "$x64/bench/empty_program_imports.exe" "$base/fixed/"
 cp "$x64/Uninstall.exe" "$base/fixed/installation/"
 gen sample-ini "$base/fixed/installation/Uninstall.ini"
-run fixed "$fixed_runs" "$win\\fixed\\empty_program.exe" "$win\\fixed\\installation" "$win\\fixed"
+run fixed "$fixed_runs" "$win\\fixed\\empty_program.exe" "$win\\fixed\\empty_program_imports.exe" \
+  "$win\\fixed\\installation" "$win\\fixed"
 rm -rf "$base/fixed"
 
 echo
