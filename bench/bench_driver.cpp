@@ -477,12 +477,12 @@ int JobCommand(const std::string& ours, const std::string& program, const std::s
 
 // What the program pays whatever the size of the job, each part alone: a
 // process's start (an empty program, and one that imports what the program
-// imports), the program's own start up to where
-// it finds no description, the rights probe it makes before anything
-// happens, the start of the batch file's interpreter, and the whole program
-// on an installation that lists nothing. The installation folder holds
-// Uninstall.exe and a description with the window texts only; each run
-// works on a folder of its own below work.
+// imports), the program's own start up to where it finds no description,
+// the rights probe it makes before anything happens, the start of the batch
+// file's interpreter, and the whole program on an installation that lists
+// nothing. The installation folder holds Uninstall.exe and a description
+// with the window texts only; each run works on a folder of its own below
+// work.
 
 using Figures = std::vector<std::pair<std::string, double>>;
 
