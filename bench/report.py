@@ -309,10 +309,10 @@ def main():
             r.row("i686 Uninstall.exe vs peer's x86 uninstaller", f"{ours32:,.0f} B",
                   f"peer x86 {peer32:,.0f} B", ratio, f"<= {SIZE_PEER_GOAL:.2f}",
                   verdict(ratio, SIZE_PEER_GOAL))
-            r.note(f"the peer's uninstaller for the same job as figure 7, built with Target "
-                   f"x86-unicode (it cannot run here): its stub "
+            r.note(f"the peer's uninstaller for the full run's job (figure 7 there), built with "
+                   f"Target x86-unicode (it cannot run here): its stub "
                    f"{kib(r.med('size.peer_stub_x86'))} and the job's lists inside; ours reads "
-                   f"them from Uninstall.ini ({kib(r.med('size.description'))})")
+                   f"such lists from Uninstall.ini")
             built, written = r.med("size.peer_amd64_built"), r.med("size.peer_amd64")
             r.require(built == written,
                       f"the peer's amd64 uninstaller as built ({built:.0f} B) is not the one its "

@@ -42,13 +42,16 @@ name=${BENCH_NAME:-bench}
 x64=${BENCH_X64_DIR:-$root/build/x86_64}
 i686=${BENCH_I686_DIR:-$root/build/i686}
 
+# The full run's lists, which the size anchor (the peer's x86 uninstaller,
+# which carries them) is built for in every mode.
+anchor_lists=(10000 2000 500)
 # The shells take most of a full run (up to a minute each for the tree on
 # a slow machine), so the sweeps stop once the faster shell's times agree:
 # after shell_runs sweeps, and then as soon as their spread (slowest minus
 # fastest, against the median) is within shell_spread, at most sweep_runs.
 if [[ $mode == full ]]; then
   tree_files=20000 tree_folders=2000 tree_depth=10
-  list_files=10000 list_values=2000 list_links=500
+  read -r list_files list_values list_links <<< "${anchor_lists[*]}"
   sweep_runs=5 shell_runs=3 removal_runs=7 startup_runs=21 paint_rounds=5 job_runs=5
   fixed_runs=7
 else
@@ -238,12 +241,13 @@ gen sample-ini "$base/repaint/Uninstall.ini"
 # ---- 7. The NSIS peer ------------------------------------------------------------
 echo "== the NSIS peer: building it"
 mkdir -p "$work/nsis"
-# The same job for both targets: the amd64 one runs here; the x86 one, the
-# fair anchor for the shipped i686 program's size, is only built.
+# The amd64 one runs here. The x86 one, the fair anchor for the shipped
+# i686 program's size, is only built, for the full run's job in every mode,
+# so that the size figure means the same in a short run.
 gen nsis "$work/nsis/peer.nsi" "$win\\job\\peer-items" "$list_files" "$list_values" "$list_links" \
   peer BenchPeer '$EXEDIR\uninst.exe' amd64-unicode
-gen nsis "$work/nsis/peer-x86.nsi" "$win\\job\\peer-items" "$list_files" "$list_values" \
-  "$list_links" peer BenchPeer '$EXEDIR\uninst.exe' x86-unicode
+gen nsis "$work/nsis/peer-x86.nsi" "$win\\job\\peer-items" "${anchor_lists[@]}" \
+  peer BenchPeer '$EXEDIR\uninst.exe' x86-unicode
 (cd "$work/nsis" && makensis -V1 peer.nsi >/dev/null && makensis -V1 peer-x86.nsi >/dev/null)
 mkdir -p "$base/nsis"
 cp "$work/nsis/peer-setup.exe" "$base/nsis/"
