@@ -376,6 +376,8 @@ def main():
         ratio = ours_size / peer_size
         r.row("x86_64 Uninstall.exe vs peer uninstaller", kib(ours_size),
               f"peer amd64 {kib(peer_size)}", ratio, "< 1", "met" if ratio < 1 else "MISSED")
+        r.note(f"the peer carries its lists inside the executable; ours reads them from "
+               f"Uninstall.ini ({kib(r.med('size.description'))})")
         mode = meta.get("mode", "full")
         goal = JOB_GOAL.get(mode, JOB_GOAL["full"])
         peer = r.med("job.peer_process_ms")
