@@ -11,7 +11,7 @@
 //   startup <runs> <name> <exe> [<name> <exe> ...]
 //                                        process start to visible window
 //   job <ours_dir> <program_dir> <peer_dir> <order>
-//   fixed <runs> <empty_program> <empty_program_imports> <installation> <work>
+//   fixed <runs> <empty_program> <empty_program_imports> <installation> <peer_uninstaller> <work>
 //                                        the whole job's fixed costs, each alone
 //   cleanup                              the benchmark's registry keys
 //
@@ -480,9 +480,9 @@ int JobCommand(const std::string& ours, const std::string& program, const std::s
 // imports), the program's own start up to where it finds no description,
 // the rights probe it makes before anything happens, the start of the batch
 // file's interpreter, and the whole program on an installation that lists
-// nothing. The installation folder holds Uninstall.exe and a description
-// with the window texts only; each run works on a folder of its own below
-// work.
+// nothing; beside it the peer's uninstaller built for nothing. The
+// installation folder holds Uninstall.exe and a description with the
+// window texts only; each run works on a folder of its own below work.
 
 using Figures = std::vector<std::pair<std::string, double>>;
 
@@ -557,7 +557,7 @@ void BatchInterpreter(const std::string& folder, Figures& figures) {
 
 int FixedCostsCommand(int runs, const std::string& empty_program,
                       const std::string& empty_program_imports, const std::string& installation,
-                      const std::string& work) {
+                      const std::string& peer_uninstaller, const std::string& work) {
     using Part = std::function<void(const std::string&, Figures&)>;
     const std::vector<Part> parts = {
         [&](const std::string&, Figures& figures) {
@@ -583,6 +583,14 @@ int FixedCostsCommand(int runs, const std::string& empty_program,
             figures.push_back({"fixed.empty_job_ms", ProgramRun(folder, 0)});
             AwaitRemoval(folder);
             figures.push_back({"fixed.empty_job_left", static_cast<double>(CountEntries(folder))});
+        },
+        [&](const std::string& folder, Figures& figures) {
+            CreateDirectoryA(folder.c_str(), nullptr);
+            CopyFileA(peer_uninstaller.c_str(), (folder + "\\uninst.exe").c_str(), FALSE);
+            DWORD code = 0;
+            const double ms =
+                RunAndWait("\"" + folder + "\\uninst.exe\" /S _?=" + folder, folder, &code);
+            figures.push_back({"fixed.peer_empty_job_ms", code == 0 ? ms : -1});
         },
     };
     // One run of each first, not counted: it loads the files into the cache.
@@ -640,8 +648,9 @@ int main(int argc, char** argv) {
         }
         return StartupCommand(std::atoi(args[1].c_str()), names, exes);
     }
-    if (command == "fixed" && args.size() == 6) {
-        return FixedCostsCommand(std::atoi(args[1].c_str()), args[2], args[3], args[4], args[5]);
+    if (command == "fixed" && args.size() == 7) {
+        return FixedCostsCommand(std::atoi(args[1].c_str()), args[2], args[3], args[4], args[5],
+                                 args[6]);
     }
     if (command == "job" && args.size() == 5) {
         return JobCommand(args[1], args[2], args[3], std::atoi(args[4].c_str()));

@@ -164,7 +164,7 @@ def fixed_costs(r, peer):
     if not r.f.get("fixed.empty_job_ms"):
         return
     r.check_done("fixed", ["process", "process_imports", "no_description", "rights_probe",
-                           "batch_create", "batch_run", "empty_job"])
+                           "batch_create", "batch_run", "empty_job", "peer_empty_job"])
     for key in ("fixed.batch_left", "fixed.empty_job_left"):
         for v in r.f.get(key, []):
             r.require(v == 0, f"{key}: {int(v)} entries left behind")
@@ -181,6 +181,9 @@ def fixed_costs(r, peer):
         ms = r.med(f"fixed.{name}_ms")
         r.row(f"    {label}", seconds(ms), "", ms / peer if ms is not None and peer else None,
               digits=3)
+    ratio = r.paired("fixed.empty_job_ms", "fixed.peer_empty_job_ms")
+    r.row("  nothing listed: ours vs peer", seconds(r.med("fixed.empty_job_ms")),
+          f"peer {seconds(r.med('fixed.peer_empty_job_ms'))}", ratio)
     r.note("with no description the program starts, reads its command line and finds none; "
            "with nothing listed it also probes its rights, sweeps its folder and starts the "
            "batch file, which ends on its own after the program (its interpreter: start to end)")

@@ -248,7 +248,12 @@ gen nsis "$work/nsis/peer.nsi" "$win\\job\\peer-items" "$list_files" "$list_valu
   peer BenchPeer '$EXEDIR\uninst.exe' amd64-unicode
 gen nsis "$work/nsis/peer-x86.nsi" "$win\\job\\peer-items" "${anchor_lists[@]}" \
   peer BenchPeer '$EXEDIR\uninst.exe' x86-unicode
-(cd "$work/nsis" && makensis -V1 peer.nsi >/dev/null && makensis -V1 peer-x86.nsi >/dev/null)
+# And the peer with nothing listed, for the fixed costs.
+gen nsis "$work/nsis/peer-empty.nsi" "$win\\job\\peer-items" 0 0 0 peer BenchPeerEmpty \
+  '$EXEDIR\uninst.exe' amd64-unicode
+for script in peer peer-x86 peer-empty; do
+  (cd "$work/nsis" && makensis -V1 "$script.nsi" >/dev/null)
+done
 mkdir -p "$base/nsis"
 cp "$work/nsis/peer-setup.exe" "$base/nsis/"
 "${pin[@]}" wine "$win\\nsis\\peer-setup.exe" /S
@@ -282,10 +287,11 @@ done
 echo "== the whole job's fixed costs, $fixed_runs runs each"
 mkdir -p "$base/fixed/installation"
 cp "$x64/bench/empty_program.exe" "$x64/bench/empty_program_imports.exe" "$base/fixed/"
+cp "$work/nsis/peer-empty-uninst.exe" "$base/fixed/peer-uninst.exe"
 cp "$x64/Uninstall.exe" "$base/fixed/installation/"
 gen sample-ini "$base/fixed/installation/Uninstall.ini"
 run fixed "$fixed_runs" "$win\\fixed\\empty_program.exe" "$win\\fixed\\empty_program_imports.exe" \
-  "$win\\fixed\\installation" "$win\\fixed"
+  "$win\\fixed\\installation" "$win\\fixed\\peer-uninst.exe" "$win\\fixed"
 rm -rf "$base/fixed"
 
 echo
