@@ -89,8 +89,8 @@ class Report:
 # The goals. The sweep against the faster shell; the removal against the
 # same deletions from memory; the whole job against the NSIS uninstaller
 # (the short run's small job weighs the fixed costs more); the shipped
-# program against the peer's x86 uninstaller for the same job, and within
-# an absolute budget.
+# program against the peer's x86 uninstaller for the full run's job, and
+# within an absolute budget.
 SWEEP_GOAL = 0.08
 REMOVAL_GOAL = 1.3
 JOB_GOAL = {"full": 0.45, "short": 0.55}
