@@ -47,12 +47,13 @@ i686=${BENCH_I686_DIR:-$root/build/i686}
 anchor_lists=(10000 2000 500)
 # The shells take most of a full run (up to a minute each for the tree on
 # a slow machine), so the sweeps stop once the faster shell's times agree:
-# after shell_runs sweeps, and then as soon as their spread (slowest minus
-# fastest, against the median) is within shell_spread, at most sweep_runs.
+# after shell_runs sweeps (two, the fewest that show a spread), and then as
+# soon as their spread (slowest minus fastest, against the median) is
+# within shell_spread, at most sweep_runs.
 if [[ $mode == full ]]; then
   tree_files=20000 tree_folders=2000 tree_depth=10
   read -r list_files list_values list_links <<< "${anchor_lists[*]}"
-  sweep_runs=5 shell_runs=3 removal_runs=7 startup_runs=21 paint_rounds=5 job_runs=5
+  sweep_runs=5 shell_runs=2 removal_runs=7 startup_runs=21 paint_rounds=5 job_runs=5
   fixed_runs=7
 else
   tree_files=1000 tree_folders=100 tree_depth=10
