@@ -418,6 +418,16 @@ int StartupCommand(int runs, const std::vector<std::string>& names,
 
 // ---- the whole job, against the peer ---------------------------------------------
 
+// The batch file deletes the folder after the program has ended; waiting
+// for it (untimed) keeps its work out of the next measurement.
+void AwaitRemoval(const std::string& folder) {
+    const double start = NowMs();
+    while (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES &&
+           NowMs() - start < 10000) {
+        Sleep(20);
+    }
+}
+
 double JobInProcess(const std::string& folder, const std::string& app_key) {
     const double start = NowMs();
     description::IniReader ini(Wide(folder + "\\Uninstall.ini"));
@@ -450,6 +460,7 @@ int JobCommand(const std::string& ours, const std::string& program, const std::s
          [&] {
              DWORD code = 0;
              double ms = RunAndWait("\"" + program + "\\Uninstall.exe\" /S", program, &code);
+             AwaitRemoval(program);
              return code == 0 ? ms : -1;
          },
          &program_items, program + "\\tree"},
@@ -488,16 +499,6 @@ using Figures = std::vector<std::pair<std::string, double>>;
 
 void CopyInto(const std::string& from_folder, const std::string& to_folder, const char* name) {
     CopyFileA((from_folder + "\\" + name).c_str(), (to_folder + "\\" + name).c_str(), FALSE);
-}
-
-// The batch file deletes the folder after the program has ended; waiting
-// for it (untimed) keeps its work out of the next measurement.
-void AwaitRemoval(const std::string& folder) {
-    const double start = NowMs();
-    while (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES &&
-           NowMs() - start < 10000) {
-        Sleep(20);
-    }
 }
 
 double ProgramRun(const std::string& folder, DWORD expected_code) {
