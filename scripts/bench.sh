@@ -2,8 +2,8 @@
 # Benchmarks: every figure is printed as a ratio against a peer or a floor
 # measured in the same run, under the same Wine (docs/performance.md).
 #
-#   scripts/bench.sh           full sizes, several runs each (within 15 minutes on
-#                              a slow machine of two cores, the build included)
+#   scripts/bench.sh           full sizes, several runs each (sized for 15 minutes
+#                              on a slow machine of two cores; it prints its own)
 #   scripts/bench.sh --short   small sizes, one to three runs (for CI)
 #   --disk                     work on the prefix's drive C: instead of a RAM disk
 #   --no-pin                   let Wine's processes run on any core
