@@ -33,7 +33,8 @@ Form::Form(int x, int y, int client_width, int client_height)
     const UINT dpi = DpiOfWindow(Handle());
     if (dpi == kDesignDpi) return;
     ApplyDpi(dpi);
-    const Figures outer = OuterFigures(Scale(x), Scale(y), Scale(client_.cx), Scale(client_.cy), dpi);
+    const Figures outer =
+        OuterFigures(Scale(x), Scale(y), Scale(client_.cx), Scale(client_.cy), dpi);
     SetWindowPos(Handle(), nullptr, outer.x, outer.y, outer.width, outer.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -88,8 +88,8 @@ std::string TextOf(HWND window) {
 
 UINT DpiOf(HWND window) {
     using Call = UINT WINAPI(HWND);
-    auto* const call = reinterpret_cast<Call*>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    auto* const call = reinterpret_cast<Call*>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
     const UINT dpi = call ? call(window) : 0;
     return dpi ? dpi : 96;
 }
@@ -200,10 +200,10 @@ void ExpectSystemMessageFont(HWND text, UINT dpi) {
     const int width = r.right - r.left, height = r.bottom - r.top;
     controls::UniqueFont font(CreateFontIndirectW(&at_dpi));
     const SIZE shown = InkSize(ScreenPixels({r.left, r.top}, width, height), width, height);
-    const SIZE drawn = InkSize(DrawnText(TextOf(text), font.get(),
-                                         DT_LEFT | DT_WORDBREAK | DT_NOPREFIX,
-                                         GetSysColor(COLOR_BTNFACE), width, height),
-                               width, height);
+    const SIZE drawn =
+        InkSize(DrawnText(TextOf(text), font.get(), DT_LEFT | DT_WORDBREAK | DT_NOPREFIX,
+                          GetSysColor(COLOR_BTNFACE), width, height),
+                width, height);
     EXPECT_GT(shown.cy, 0);
     EXPECT_EQ(shown.cx, drawn.cx);
     EXPECT_EQ(shown.cy, drawn.cy);

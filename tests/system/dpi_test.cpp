@@ -237,8 +237,8 @@ TEST_F(Dpi, FontsAreTheirHeightsScaled) {
         ClientToScreen(c->handle, &origin);
         HFONT font = MakeFont(f);
         const SIZE shown = InkSize(ScreenPixels(origin, width, height), width, height);
-        const SIZE drawn = InkSize(
-            DrawnText(c->text, font, f.format, f.background, width, height), width, height);
+        const SIZE drawn =
+            InkSize(DrawnText(c->text, font, f.format, f.background, width, height), width, height);
         DeleteObject(font);
         EXPECT_GE(shown.cy, Scaled(7)) << "no text to be seen";
         EXPECT_EQ(shown.cx, drawn.cx);

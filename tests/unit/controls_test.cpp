@@ -209,8 +209,8 @@ TEST(Form, LaysItselfOutAgainWhenItsDpiChanges) {
         UINT dpi;
         RECT suggested;
     };
-    const Case cases[] = {{192, {100, 50, 920, 520}}, {144, {30, 40, 650, 400}},
-                          {96, {10, 20, 420, 260}}};
+    const Case cases[] = {
+        {192, {100, 50, 920, 520}}, {144, {30, 40, 650, 400}}, {96, {10, 20, 420, 260}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
         RECT suggested = c.suggested;

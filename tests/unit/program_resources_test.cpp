@@ -93,13 +93,12 @@ void ExpectManifest(const std::string& exe, const char* arch) {
         << trust;
 
     // Windows 7, 8, 8.1 and 10/11.
-    EXPECT_TRUE(Contains(
-        manifest, "<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">"));
+    EXPECT_TRUE(
+        Contains(manifest, "<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">"));
     const std::string compatibility = Element(Element(manifest, "compatibility"), "application");
-    for (const char* id : {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
-                           "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
-                           "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
-                           "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}) {
+    for (const char* id :
+         {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+          "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}) {
         EXPECT_TRUE(Contains(compatibility, std::string("<supportedOS Id=\"") + id + "\"/>")) << id;
     }
 
@@ -109,8 +108,9 @@ void ExpectManifest(const std::string& exe, const char* arch) {
     EXPECT_EQ(Element(settings, "dpiAwareness"), "PerMonitorV2, PerMonitor") << settings;
     EXPECT_TRUE(Contains(
         settings, "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"));
-    EXPECT_TRUE(Contains(
-        settings, "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"));
+    EXPECT_TRUE(
+        Contains(settings,
+                 "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"));
 }
 
 // The window's large icon is 32 pixels at 96 DPI, 48 at 144 and 64 at
