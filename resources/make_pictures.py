@@ -206,8 +206,8 @@ def icon_image(size, colours, bits):
 
 # The sizes a window's large icon takes at 100, 150 and 200 % (32, 48 and
 # 64 pixels), so that none of them is a stretched smaller image. The larger
-# images have fewer bits a pixel: the program has a size budget.
-ICON_IMAGES = ((32, 64, 8), (48, 64, 8), (64, 16, 4))
+# images have 16 colours, 4 bits a pixel: the program has a size budget.
+ICON_IMAGES = ((32, 64, 8), (48, 16, 4), (64, 16, 4))
 
 
 def write_ico(path, images=ICON_IMAGES):
