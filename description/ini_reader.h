@@ -30,6 +30,9 @@ public:
     std::vector<int> NumberedKeys(const std::vector<std::string_view>& suffixes);
     std::vector<int> NumberedSections(std::string_view prefix);
 
+    // How the file is written, as the last read found it.
+    TextForm Form() { return Current().Form(); }
+
     // Whether the last read found the file and read all of it: a file over
     // the size limit, locked or unreadable reads as empty and gives false.
     bool ReadInFull() const { return read_in_full_; }
