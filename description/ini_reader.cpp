@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "win/code_page.h"
 #include "win/handles.h"
 
 namespace description {
@@ -37,6 +38,10 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path,
 }
 
 }  // namespace
+
+std::wstring WideText(std::string_view value, TextForm form) {
+    return form == TextForm::Unicode ? win::FromWideUtf8(value) : win::Widen(value, CP_ACP);
+}
 
 const IniDocument& IniReader::Current() {
     WIN32_FILE_ATTRIBUTE_DATA stamp{};

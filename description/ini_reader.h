@@ -14,6 +14,11 @@
 
 namespace description {
 
+// A value as the wide functions take it: an ANSI description's bytes
+// converted with the ANSI code page (as the ANSI functions would), a
+// Unicode description's as written.
+std::wstring WideText(std::string_view value, TextForm form);
+
 class IniReader {
 public:
     explicit IniReader(std::wstring path) : path_(std::move(path)) {}

@@ -272,7 +272,10 @@ void ExpectIncludeAgreesWithProgram(const NameCase& c) {
 
     description::IniReader reader(Wide(scratch / "Uninstall.ini"));
     reader.SetSection("uninstall12");
-    const std::string program_key = app::AppKeyFromName(reader.ReadString("appname", ""));
+    const std::wstring program_key =
+        description::WideText(app::AppKeyFromName(reader.ReadString("appname", "")), reader.Form());
+    // A Unicode installer writes a Unicode description.
+    EXPECT_EQ(reader.Form(), description::TextForm::Unicode);
 
     std::set<std::wstring> added;
     for (const std::wstring& key : SubkeysOf(HKEY_LOCAL_MACHINE, kEntries)) {
@@ -282,8 +285,8 @@ void ExpectIncludeAgreesWithProgram(const NameCase& c) {
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, (Wide(kEntries) + L"\\" + key).c_str());
     }
     if (c.app_key) {
-        EXPECT_EQ(win::Widen(program_key, CP_ACP), c.app_key);
-        EXPECT_EQ(added, std::set<std::wstring>{win::Widen(program_key, CP_ACP)});
+        EXPECT_EQ(program_key, c.app_key);
+        EXPECT_EQ(added, std::set<std::wstring>{program_key});
     } else {
         EXPECT_TRUE(added.empty());
     }
@@ -304,10 +307,12 @@ TEST(InstallerInclude, FormsTheEntryNameAsTheProgramDoes) {
         {L"\u00dcn\u00efc\u00f8d\u00e9 Viewer", L"\u00dcn\u00efc\u00f8d\u00e9_Viewer"},
         // A no-break space is no blank.
         {L"No\u00a0break", L"No\u00a0break"},
-        // What the code page makes of a name is what the program sees: a
-        // fullwidth full stop becomes a dot, and a letter it lacks a "?".
-        {L"Full\uff0estop", L"Full_stop"},
-        {L"\u0416 1.0", L"?_1_0"},
+        // The name as written, whatever the code page holds: a fullwidth
+        // full stop is no dot, a letter the code page lacks stays itself.
+        {L"Full\uff0estop", L"Full\uff0estop"},
+        {L"\u0416 1.0", L"\u0416_1_0"},
+        {L"Za\u017c\u00f3\u0142\u0107 Notes", L"Za\u017c\u00f3\u0142\u0107_Notes"},
+        {L"\U0001F600 \u65e5\u672c", L"\U0001F600_\u65e5\u672c"},
         // No entry name at all, and one that would name a path of keys.
         {L"", nullptr},
         {L"Back\\slash", nullptr},
@@ -323,8 +328,8 @@ TEST(InstallerIncludeCyrillic, FormsTheEntryNameAsTheProgramDoes) {
          L"\u041f\u0440\u043e\u0441\u043c\u043e\u0442\u0440_1_5"},
         {L"\u0401\u043b\u043a\u0430.\u0451\u043b\u043a\u0430",
          L"\u0401\u043b\u043a\u0430_\u0451\u043b\u043a\u0430"},
-        // A letter of 1252 that 1251 lacks, in its best fit.
-        {L"\u00c5 2", L"A_2"},
+        // A letter of 1252 that 1251 lacks stays itself.
+        {L"\u00c5 2", L"\u00c5_2"},
     };
     for (const NameCase& c : cases) ExpectIncludeAgreesWithProgram(c);
 }
