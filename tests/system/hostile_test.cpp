@@ -455,7 +455,7 @@ std::vector<HostileCase> HostileCorpus() {
                                  Line("2", inst.Scratch() / "utf8-bad\xFF-kept.txt"));
         });
         c.kept = {"overlong-kept.txt"};
-        c.caption = L"Uninstall Bad \uFFFD\uFFFD \uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD";
+        c.caption = L"Uninstall Bad \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD";
     }
     {
         // UTF-8 bytes behind a UTF-16 mark: nothing of it is a section.
