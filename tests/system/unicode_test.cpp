@@ -154,7 +154,7 @@ TEST(Unicode, PerUserInstallationUnderAProfileOutsideTheCodePage) {
 
 // A Cyrillic name under a Japanese code page (932), which holds Cyrillic
 // letters only as double-byte characters and "ё" not in its best form.
-TEST(UnicodeJapaneseCodePage, CyrillicNameAndWidthsCountedInCharacters) {
+TEST(UnicodeJapaneseCodePage, RussianNameWithWidthsCountedInCharacters) {
     ASSERT_EQ(GetACP(), 932u) << "run with LANG=ja_JP.UTF-8";
     RunPerUserCase({"unicode-japanese", L"\u0410\u043B\u0451\u043D\u0430",
                     L"\u0401\u043B\u043A\u0430 1.0", L"\u0401\u043B\u043A\u0430_1_0",
