@@ -1,9 +1,11 @@
 ; The example installer: installs the sample application, Sample Viewer
 ; 1.5, and sets up Uninstall.exe to remove it, through Uninstaller.nsh.
 ;
-;   makensis example.nsi
+;   makensis installer/example.nsi
 ;
-; builds SampleViewerSetup.exe beside this script. Silently, into a folder
+; from the package's folder (or a built checkout's) builds
+; SampleViewerSetup.exe beside this script. makensis works in the script's
+; own folder, so the paths below are relative to it. Silently, into a folder
 ; of your choice: SampleViewerSetup.exe /S /D=C:\Program Files\Sample Viewer
 ;
 ; Optional defines (-DNAME=value on the command line):
@@ -15,10 +17,10 @@
 Unicode true
 RequestExecutionLevel admin
 
-!include "${__FILEDIR__}/Uninstaller.nsh"
+!include "Uninstaller.nsh"
 
 !ifndef OUTFILE
-  !define OUTFILE "${__FILEDIR__}/SampleViewerSetup.exe"
+  !define OUTFILE "SampleViewerSetup.exe"
 !endif
 
 Name "Sample Viewer 1.5"
@@ -30,15 +32,17 @@ Page directory
 Page instfiles
 
 Section "Sample Viewer"
-  ; For all users: the shortcuts of the common profile, the entry under HKLM.
+  ; For all users: $DESKTOP and $SMPROGRAMS name the common profile's
+  ; folders. Where the entry goes is UNINSTALLER_ENTRY_ROOT's to say (HKLM
+  ; by default), not this line's.
   SetShellVarContext all
   SetOutPath "$INSTDIR"
   ${UninstallerBegin} "Sample Viewer 1.5"
 
-  File "${__FILEDIR__}/sample/readme.txt"
+  File "sample/readme.txt"
   ${UninstallerFile} "$INSTDIR\readme.txt"
   SetOutPath "$INSTDIR\help"
-  File "${__FILEDIR__}/sample/help/manual.txt"
+  File "sample/help/manual.txt"
   ${UninstallerFile} "$INSTDIR\help\manual.txt"
   SetOutPath "$INSTDIR"
 
