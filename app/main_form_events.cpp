@@ -35,6 +35,7 @@ void UninstallButtonClick(MainForm& form) {
         removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog);
     if (outcome.scheduled_for_restart) RestartPending = true;
     if (outcome.left_behind) LeftBehind = true;
+    LeftFiles = outcome.left_files;
     form.FinishTimer->SetEnabled(true);
 }
 
@@ -56,7 +57,8 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
         return;
     }
     if (outcome.scheduled_for_restart) RestartPending = true;
-    if (outcome.left_behind) LeftBehind = true;
+    // A listed file that its step left may have gone with the sweep.
+    if (outcome.left_behind || removal::AnyStillThere(LeftFiles)) LeftBehind = true;
     form.Window->Hide();
     const std::wstring caption = form.Window->Text();
     const std::wstring message = ClosingMessage();

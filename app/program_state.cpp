@@ -15,6 +15,7 @@ bool RestartPending = false;
 bool Silent = false;
 std::string LeftBehindNote;
 bool LeftBehind = false;
+std::vector<std::wstring> LeftFiles;
 std::string RightsMessage;
 namespace {
 win::NoLog g_no_log;

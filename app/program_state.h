@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "description/ini_reader.h"
 #include "win/held_folder.h"
@@ -54,6 +55,9 @@ extern bool Silent;
 extern std::string LeftBehindNote;
 // Whether something stayed for such a reason.
 extern bool LeftBehind;
+// Listed files that the removal left: they stay only if they are still
+// there once the folder is swept.
+extern std::vector<std::wstring> LeftFiles;
 // Key "8": the message when the rights to remove are missing.
 extern std::string RightsMessage;
 // Where the run tells what it did: a sink that writes nothing unless the

@@ -4,6 +4,7 @@
 #include "app/pattern.h"
 #include "app/program_state.h"
 #include "win/code_page.h"
+#include "win/log_texts.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 
@@ -65,10 +66,10 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     AppName = ini.ReadString("appname", "");
     TextsForm = ini.Form();
     DescriptionFound = ini.ReadInFull();
-    std::wstring line = L"Description ";
+    std::wstring line = win::log_text::kDescription;
     line += InstallDir;
     line += L"Uninstall.ini: ";
-    line += DescriptionFound ? L"found" : L"not found, or not read whole";
+    line += DescriptionFound ? win::log_text::kFound : win::log_text::kNotFound;
     RunLog->Line(line);
     AppKey = AppKeyFromName(AppName);
 

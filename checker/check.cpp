@@ -163,9 +163,12 @@ public:
                     " and not found; give the root in root= and the path below it in key=");
         }
         CheckRoot(index_.Key(section, "root"), "[" + section + "]", root);
+        // Right for a file association's default value; a slip otherwise.
         if (value.empty()) {
             Add(index_.Key(section, "value"), Severity::Warning,
-                "[" + section + "] has an empty value name: the key's default value is deleted");
+                "[" + section + "] deletes the default (unnamed) value of " +
+                    (key.empty() ? selected : selected + "\\" + key) +
+                    ", as for a file association: value= is empty");
         }
     }
 

@@ -60,6 +60,8 @@ struct StartFailure {
 struct CheckOptions {
     int code_page = 1252;     // the ANSI code page the program runs in
     std::string install_dir;  // the installation folder when known, with a trailing backslash
+    int program_bits = 32;    // the program that runs: the shipped 32-bit one, or a 64-bit one
+    bool per_user = false;    // an installation for one user, as its author says
 };
 
 struct CheckResult {

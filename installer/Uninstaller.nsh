@@ -17,7 +17,9 @@
 ;
 ; Settings, each a !define made before the !include:
 ;   UNINSTALLER_EXE         the program to install; by default the one of
-;                           the package this file came in (..\Uninstall.exe).
+;                           the package this file came in (..\Uninstall.exe),
+;                           or in a source checkout the shipped build
+;                           (..\build\i686\Uninstall.exe).
 ;   UNINSTALLER_BITS        32 (default) or 64: the registry view that the
 ;                           program removes in. The shipped Uninstall.exe is
 ;                           a 32-bit program, so the entry and the recorded
@@ -39,8 +41,16 @@
 !include LogicLib.nsh
 !include FileFunc.nsh
 
+; The package's program beside the installer folder; in a source checkout,
+; the shipped build's.
 !ifndef UNINSTALLER_EXE
-  !define UNINSTALLER_EXE "${__FILEDIR__}/../Uninstall.exe"
+  !if /FileExists "${__FILEDIR__}/../Uninstall.exe"
+    !define UNINSTALLER_EXE "${__FILEDIR__}/../Uninstall.exe"
+  !else if /FileExists "${__FILEDIR__}/../build/i686/Uninstall.exe"
+    !define UNINSTALLER_EXE "${__FILEDIR__}/../build/i686/Uninstall.exe"
+  !else
+    !error "Uninstaller.nsh: no Uninstall.exe beside the installer folder, nor a built one in build/i686 (scripts/build.sh); or !define UNINSTALLER_EXE"
+  !endif
 !endif
 !ifndef UNINSTALLER_BITS
   !define UNINSTALLER_BITS 32
@@ -158,7 +168,7 @@ Var UninstallerLength
 ; and caption), 4 (explanation), 5 (uninstall button), 6 (closing message),
 ; 7 (note when something goes at the next restart), 8 (message when the
 ; rights to remove are missing), 9 (note when something stayed) or text
-; (footer). 3, 4, 6 and 8 are patterns: %s stands for the name, %% for a
+; (footer). 3, 4, 6, 7, 8 and 9 are patterns: %s stands for the name, %% for a
 ; percent sign.
 !macro UninstallerText KEY TEXT
   !insertmacro _UninstallerWriteText uninstall12 "${KEY}" `${TEXT}`

@@ -1,9 +1,11 @@
 ; The example installer: installs the sample application, Sample Viewer
 ; 1.5, and sets up Uninstall.exe to remove it, through Uninstaller.nsh.
 ;
-;   makensis example.nsi
+;   makensis installer/example.nsi
 ;
-; builds SampleViewerSetup.exe beside this script. Silently, into a folder
+; from the package's folder (or a built checkout's) builds
+; SampleViewerSetup.exe beside this script. makensis works in the script's
+; own folder, so the paths below are relative to it. Silently, into a folder
 ; of your choice: SampleViewerSetup.exe /S /D=C:\Program Files\Sample Viewer
 ;
 ; Optional defines (-DNAME=value on the command line):
@@ -28,10 +30,10 @@ Unicode true
   RequestExecutionLevel admin
 !endif
 
-!include "${__FILEDIR__}/Uninstaller.nsh"
+!include "Uninstaller.nsh"
 
 !ifndef OUTFILE
-  !define OUTFILE "${__FILEDIR__}/SampleViewerSetup.exe"
+  !define OUTFILE "SampleViewerSetup.exe"
 !endif
 
 Name "${SAMPLE_NAME}"
@@ -48,19 +50,22 @@ Page instfiles
 
 Section "Sample Viewer"
 !ifdef SAMPLE_FOR_ONE_USER
-  ; For one user: the shortcuts of the user's profile, the entry under HKCU.
+  ; For one user: $DESKTOP and $SMPROGRAMS name the user's own folders;
+  ; UNINSTALLER_ENTRY_ROOT (defined above) puts the entry under HKCU.
   SetShellVarContext current
 !else
-  ; For all users: the shortcuts of the common profile, the entry under HKLM.
+  ; For all users: $DESKTOP and $SMPROGRAMS name the common profile's
+  ; folders. Where the entry goes is UNINSTALLER_ENTRY_ROOT's to say (HKLM
+  ; by default), not this line's.
   SetShellVarContext all
 !endif
   SetOutPath "$INSTDIR"
   ${UninstallerBegin} "${SAMPLE_NAME}"
 
-  File "${__FILEDIR__}/sample/readme.txt"
+  File "sample/readme.txt"
   ${UninstallerFile} "$INSTDIR\readme.txt"
   SetOutPath "$INSTDIR\help"
-  File "${__FILEDIR__}/sample/help/manual.txt"
+  File "sample/help/manual.txt"
   ${UninstallerFile} "$INSTDIR\help\manual.txt"
   SetOutPath "$INSTDIR"
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "removal/accepted_deletions.h"
@@ -13,6 +14,7 @@
 #include "removal/recorded_items.h"
 #include "removal/registry.h"
 #include "removal/root_names.h"
+#include "win/log_texts.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
 
@@ -84,9 +86,9 @@ struct SystemActions {
             return;
         }
         const std::optional<unsigned long> code = UnregisterComponent(wide);
-        log.Line(L"COM server " + wide +
-                 (code ? L": unregistered, exit code " + win::Decimal(*code)
-                       : std::wstring(L": the registration tool did not start")));
+        log.Line(L"COM server " + wide + L": " +
+                 (code ? win::log_text::kUnregistered + win::Decimal(*code)
+                       : std::wstring(win::log_text::kToolNotStarted)));
     }
 
     // What the system accepted is confirmed a folder at a time.
@@ -110,8 +112,15 @@ struct SystemActions {
                         result.outcome == win::Outcome::Failed ? result.error : 0);
         if (result.outcome == win::Outcome::AtRestart) outcome.scheduled_for_restart = true;
         if (result.outcome == win::Outcome::Failed || result.outcome == win::Outcome::LeftUnsafe) {
-            outcome.left_behind = true;
+            if (IsFile(what)) {
+                outcome.left_files.push_back(subject);
+            } else {
+                outcome.left_behind = true;
+            }
         }
+    }
+    static bool IsFile(const wchar_t* what) {
+        return std::wstring_view(what) == L"file" || std::wstring_view(what) == L"shortcut";
     }
 
     std::wstring Wide(const std::string& text) const { return description::WideText(text, form); }
@@ -126,6 +135,15 @@ struct SystemActions {
 };
 
 }  // namespace
+
+bool AnyStillThere(const std::vector<std::wstring>& files) {
+    for (const std::wstring& file : files) {
+        if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return true;
+    }
+    return false;
+}
 
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    win::Log& log) {

@@ -161,7 +161,9 @@ const FindingsCase kCases[] = {
              "[reg2]\r\nkey=Software\\Sample\r\nvalue=V\r\n"
              "[reg3]\r\nroot=\r\nkey=\r\nvalue=\r\n",
      {{12, W, "root \"HKLM\" of [reg1] is none of the seven root names: HKEY_CURRENT_USER"},
-      {14, W, "[reg1] has an empty value name: the key's default value is deleted"},
+      {14, W,
+       "[reg1] deletes the default (unnamed) value of HKEY_CURRENT_USER\\Software\\Sample, as for "
+       "a file association: value= is empty"},
       {15, W, "[reg2] names no root: HKEY_CURRENT_USER is used"},
       {18, W, "[reg3] names no root, key or value: the program skips it"}}},
     {"a value longer than a read gives",

@@ -134,10 +134,11 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
         "regcount=2\r\n"));
 
     // No backslash before a closing quotation mark: it would escape it.
+    // The program that runs here is the 64-bit one: its registry view.
     const std::string folder_argument = folder.substr(0, folder.size() - 1);
     const CommandOutput checked = RunCapturing("\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") +
-                                               "\" --dry-run --install-dir \"" + folder_argument +
-                                               "\" \"" + inst.Ini() + "\"");
+                                               "\" --dry-run --program 64 " + "--install-dir \"" +
+                                               folder_argument + "\" \"" + inst.Ini() + "\"");
     ASSERT_EQ(checked.exit_code, 0u) << checked.text;
     const std::vector<Step> plan = PlanOf(checked.text);
     ASSERT_FALSE(plan.empty()) << checked.text;
