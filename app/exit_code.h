@@ -11,6 +11,7 @@ enum ExitCodes : int {
     kExitNoRights = 5,          // ERROR_ACCESS_DENIED: nothing removed
     kExitLeftBehind = 1603,     // something stayed for another reason (silent)
     kExitRestartNeeded = 3010,  // ERROR_SUCCESS_REBOOT_REQUIRED (silent)
+    kExitNotInstalled = 1605,   // ERROR_UNKNOWN_PRODUCT: silent, nothing there to remove
 };
 
 struct RunResult {
@@ -21,8 +22,11 @@ struct RunResult {
     bool failed = false;             // an error ended the run (the error report)
     bool rights_missing = false;     // the rights to remove are missing and cannot be gained
     bool description_found = false;  // Uninstall.ini was there and read whole
-    bool at_restart = false;         // something goes at the next restart
-    bool left_behind = false;        // something stayed for another reason
+    // Without a description: the folder holds only the program, and no
+    // uninstall entry names it (a removal that is done, or all but done).
+    bool nothing_installed = false;
+    bool at_restart = false;   // something goes at the next restart
+    bool left_behind = false;  // something stayed for another reason
 };
 
 // A window run keeps the codes it always had (0, or 1 after the error

@@ -15,10 +15,10 @@ namespace {
 
 // The closing message, telling of what stays until the next restart where
 // the description has words for it, and of what stays for another reason.
-std::string ClosingMessage() {
-    std::string message = FinalMessage;
-    if (RestartPending && !RestartNote.empty()) message += "\r\n\r\n" + RestartNote;
-    if (LeftBehind) message += "\r\n\r\n" + LeftBehindNote;
+std::wstring ClosingMessage() {
+    std::wstring message = ShownText(FinalMessage);
+    if (RestartPending && !RestartNote.empty()) message += L"\r\n\r\n" + ShownText(RestartNote);
+    if (LeftBehind) message += L"\r\n\r\n" + ShownText(LeftBehindNote);
     return message;
 }
 
@@ -35,6 +35,7 @@ void UninstallButtonClick(MainForm& form) {
         removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog);
     if (outcome.scheduled_for_restart) RestartPending = true;
     if (outcome.left_behind) LeftBehind = true;
+    LeftFiles = outcome.left_files;
     form.FinishTimer->SetEnabled(true);
 }
 
@@ -56,11 +57,12 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
         return;
     }
     if (outcome.scheduled_for_restart) RestartPending = true;
-    if (outcome.left_behind) LeftBehind = true;
+    // A listed file that its step left may have gone with the sweep.
+    if (outcome.left_behind || removal::AnyStillThere(LeftFiles)) LeftBehind = true;
     form.Window->Hide();
-    const std::string caption = form.Window->Text();
-    const std::string message = ClosingMessage();
-    MessageBoxA(form.Window->Handle(), message.c_str(), caption.c_str(), MB_ICONINFORMATION);
+    const std::wstring caption = form.Window->Text();
+    const std::wstring message = ClosingMessage();
+    MessageBoxW(form.Window->Handle(), message.c_str(), caption.c_str(), MB_ICONINFORMATION);
     finish::StartSelfRemoval(outcome, *RunLog);
     form.Window->Close();
 }

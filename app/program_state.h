@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "description/ini_reader.h"
 #include "win/held_folder.h"
@@ -31,6 +32,13 @@ extern std::unique_ptr<description::IniReader> UninstallIni;
 // installation, and it is never swept.
 extern bool DescriptionFound;
 
+// How the description is written. The texts below hold its values as it
+// gives them: ANSI bytes, or a Unicode description's wide UTF-8.
+extern description::TextForm TextsForm;
+
+// A text of the description as the window and the registry take it.
+std::wstring ShownText(const std::string& text);
+
 extern std::string AppName;       // "appname": the patterns' argument
 extern std::string AppKey;        // name of the application's uninstall entry
 extern std::string FinalMessage;  // text of the closing message
@@ -47,6 +55,9 @@ extern bool Silent;
 extern std::string LeftBehindNote;
 // Whether something stayed for such a reason.
 extern bool LeftBehind;
+// Listed files that the removal left: they stay only if they are still
+// there once the folder is swept.
+extern std::vector<std::wstring> LeftFiles;
 // Key "8": the message when the rights to remove are missing.
 extern std::string RightsMessage;
 // Where the run tells what it did: a sink that writes nothing unless the

@@ -9,6 +9,7 @@
 #include "win/code_page.h"
 #include "win/folder_probe.h"
 #include "win/handles.h"
+#include "win/log_texts.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 #include "win/process_token.h"
@@ -32,25 +33,25 @@ bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
         if (!opened) error = GetLastError();
     }
     if (error == 0) error = win::ProbeFolderChange(folder);
-    log.Line(L"rights to delete in " + folder + L": " +
+    log.Line(win::log_text::kRightsInFolder + folder + L": " +
              (error == 0 ? std::wstring(L"yes") : L"refused" + win::ErrorNote(error)));
     return error == 0;
 }
 
 EntryRights UninstallEntryRights(HKEY root, const wchar_t* root_name, win::Log& log) {
-    const std::string key = removal::kUninstallKey + AppKey;
+    const std::wstring key = ShownText(removal::kUninstallKey + AppKey);
     win::UniqueKey opened;
-    const LONG result = RegOpenKeyExA(root, key.c_str(), 0, DELETE, opened.put());
+    const LONG result = RegOpenKeyExW(root, key.c_str(), 0, DELETE, opened.put());
     // Only a refusal says that an entry is there and may not be deleted; a
     // name the registry cannot hold names no entry.
     const EntryRights rights = result == ERROR_SUCCESS         ? EntryRights::MayDelete
                                : result == ERROR_ACCESS_DENIED ? EntryRights::Refused
                                                                : EntryRights::Absent;
-    const std::wstring subject = std::wstring(root_name) + L"\\" + win::Widen(key, CP_ACP);
-    log.Line(L"rights to delete the uninstall entry " + subject + L": " +
+    const std::wstring subject = std::wstring(root_name) + L"\\" + key;
+    log.Line(win::log_text::kRightsToEntry + subject + L": " +
              (rights == EntryRights::MayDelete ? L"yes"
               : rights == EntryRights::Absent
-                  ? L"there is none"
+                  ? win::log_text::kNoEntry
                   : L"refused (error " + win::Decimal(static_cast<unsigned long>(result)) + L")"));
     return rights;
 }
@@ -85,7 +86,7 @@ bool RunElevatedCopy(const std::wstring& arguments, DWORD& exit_code, win::Log& 
     info.nShow = SW_SHOWNORMAL;
     const bool started = win::ShellExecuteExWide(info);
     const DWORD error = started ? 0 : GetLastError();
-    log.Line(L"elevated copy " + *program + L" " + arguments +
+    log.Line(win::log_text::kElevatedCopy + *program + L" " + arguments +
              (started ? L": started"
                       : L": not started (error " + win::Decimal(static_cast<unsigned long>(error)) +
                             L")"));
@@ -127,12 +128,12 @@ RightsOutcome CheckRights(bool may_prompt, const std::wstring& copy_arguments, w
         case RightsDecision::Refuse:
             break;
     }
-    log.Line(L"the rights to remove are missing: nothing removed");
+    log.Line(win::log_text::kRightsMissing);
     return {RightsOutcome::Kind::Refused};
 }
 
-void ShowMissingRights(const char* caption) {
-    MessageBoxA(nullptr, RightsMessage.c_str(), caption, MB_ICONSTOP | MB_TASKMODAL);
+void ShowMissingRights(const wchar_t* caption) {
+    MessageBoxW(nullptr, ShownText(RightsMessage).c_str(), caption, MB_ICONSTOP | MB_TASKMODAL);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/log_file.h"
 #include "app/program_state.h"
 #include "uninstaller_version.h"
+#include "win/log_texts.h"
 #include "win/paths.h"
 #include "win/process_token.h"
 
@@ -53,14 +54,14 @@ void StartRunLog(const Options& options) {
     line += ProcessIsElevated() ? L" elevated: yes" : L" elevated: no";
     RunLog->Line(line);
     for (const std::wstring& argument : options.ignored) {
-        line = L"Argument ignored: ";
+        line = win::log_text::kArgumentIgnored;
         line += argument;
         RunLog->Line(line);
     }
 }
 
 void LogExitCode(int code) {
-    std::wstring line = L"Exit code ";
+    std::wstring line = win::log_text::kExitCode;
     line += win::Decimal(code);
     RunLog->Line(line);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/error_report.h"
+#include "app/nothing_installed.h"
 #include "app/program_state.h"
 #include "app/rights_check.h"
 #include "app/window_texts.h"
@@ -22,7 +23,11 @@ RunResult RunSilently() {
         return result;
     }
     result.description_found = DescriptionFound;
-    if (!DescriptionFound) return result;
+    if (!DescriptionFound) {
+        // Nothing is removed either way.
+        result.nothing_installed = NothingInstalled(*RunLog);
+        return result;
+    }
 
     // With no one to ask, missing rights end the run before anything is
     // removed, without a prompt.
@@ -42,7 +47,9 @@ RunResult RunSilently() {
         return result;
     }
     result.at_restart = removed.scheduled_for_restart || finished.scheduled_for_restart;
-    result.left_behind = removed.left_behind || finished.left_behind;
+    // A listed file that its step left may have gone with the sweep.
+    result.left_behind =
+        removed.left_behind || finished.left_behind || removal::AnyStillThere(removed.left_files);
     finish::StartSelfRemoval(finished, *RunLog);
     return result;
 }

@@ -3,6 +3,8 @@
 #include "app/app_key.h"
 #include "app/pattern.h"
 #include "app/program_state.h"
+#include "win/code_page.h"
+#include "win/log_texts.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 
@@ -12,13 +14,17 @@ namespace {
 // Formats a pattern with AppName into out; false with the error when the
 // pattern is malformed.
 bool FormatWithAppName(const std::string& pattern, std::string& out, win::FatalError& error) {
-    FormatResult r = FormatPattern(pattern, AppName);
+    FormatResult r = FormatPatternIn(TextsForm, pattern, AppName);
     switch (r.status) {
         case FormatResult::Status::Ok:
             out = std::move(r.text);
             return true;
         case FormatResult::Status::Malformed:
-            error = {win::ErrorKind::FormatError, r.message};
+            // The error report is ANSI text: the directive as the code page has it.
+            error = {win::ErrorKind::FormatError,
+                     TextsForm == description::TextForm::Ansi
+                         ? r.message
+                         : win::Narrow(win::FromWideUtf8(r.message), CP_ACP)};
             return false;
         case FormatResult::Status::TooLarge:
             error = {win::ErrorKind::OutOfMemory, "Out of memory"};
@@ -58,11 +64,12 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
 
     description::IniReader& ini = *UninstallIni;
     AppName = ini.ReadString("appname", "");
+    TextsForm = ini.Form();
     DescriptionFound = ini.ReadInFull();
-    std::wstring line = L"Description ";
+    std::wstring line = win::log_text::kDescription;
     line += InstallDir;
     line += L"Uninstall.ini: ";
-    line += DescriptionFound ? L"found" : L"not found, or not read whole";
+    line += DescriptionFound ? win::log_text::kFound : win::log_text::kNotFound;
     RunLog->Line(line);
     AppKey = AppKeyFromName(AppName);
 
@@ -94,13 +101,13 @@ void LoadWindowTexts(MainForm& form) {
         form.Window->FailHere(error.kind, error.message);
         return;
     }
-    form.Label1->SetText(texts.title);
-    form.Label2->SetText(texts.subtitle);
+    form.Label1->SetText(ShownText(texts.title));
+    form.Label2->SetText(ShownText(texts.subtitle));
     form.Window->SetText(form.Label2->Text());
-    form.CancelButton->SetText(texts.cancel);
-    form.UninstallButton->SetText(texts.uninstall);
-    form.Label3->SetText(texts.explanation);
-    form.Label4->SetText(texts.footer);
+    form.CancelButton->SetText(ShownText(texts.cancel));
+    form.UninstallButton->SetText(ShownText(texts.uninstall));
+    form.Label3->SetText(ShownText(texts.explanation));
+    form.Label4->SetText(ShownText(texts.footer));
 }
 
 }  // namespace app

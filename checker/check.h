@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "description/ini_document.h"
+
 namespace checker {
 
 enum class Severity { Error, Warning };
@@ -58,9 +60,14 @@ struct StartFailure {
 struct CheckOptions {
     int code_page = 1252;     // the ANSI code page the program runs in
     std::string install_dir;  // the installation folder when known, with a trailing backslash
+    int program_bits = 32;    // the program that runs: the shipped 32-bit one, or a 64-bit one
+    bool per_user = false;    // an installation for one user, as its author says
 };
 
 struct CheckResult {
+    // Unicode after a byte-order mark: then every text below is wide UTF-8
+    // (win/utf16_text.h) and names things as written; else ANSI bytes.
+    description::TextForm form = description::TextForm::Ansi;
     std::vector<Finding> findings;  // by line
     std::string app_name;
     std::string app_key;

@@ -15,10 +15,15 @@
 namespace {
 
 const char kUsage[] =
-    "usage: uninstall-check [--codepage N] [--install-dir DIR] [--dry-run] [--json] FILE...\n"
+    "usage: uninstall-check [--codepage N] [--install-dir DIR] [--program 32|64] [--per-user]\n"
+    "                       [--dry-run] [--json] FILE...\n"
     "Checks uninstall descriptions (Uninstall.ini) as the uninstaller reads them.\n"
     "  --codepage N       the ANSI code page the uninstaller runs in (default 1252)\n"
     "  --install-dir DIR  the installation folder, to name it in the output\n"
+    "  --program 32|64    the program that runs: the shipped 32-bit one (default) or a\n"
+    "                     64-bit one; it decides the registry view and system folder\n"
+    "  --per-user         an installation for the current user only (also taken when\n"
+    "                     the installation folder lies in a user's AppData)\n"
     "  --dry-run          list what one click would remove, in order; nothing is changed\n"
     "  --json             print the findings (and the dry run) as JSON\n"
     "Exit code: 0 no errors, 1 errors, 2 usage or a file that cannot be read.\n";
@@ -86,6 +91,12 @@ int main(int argc, char** argv) {
                 return Usage("code page " + std::to_string(options.check.code_page) +
                              " is not available here");
             }
+        } else if (arg == "--program") {
+            const std::string bits = ++i == argc ? std::string() : std::string(argv[i]);
+            if (bits != "32" && bits != "64") return Usage("--program needs 32 or 64");
+            options.check.program_bits = bits == "32" ? 32 : 64;
+        } else if (arg == "--per-user") {
+            options.check.per_user = true;
         } else if (arg == "--install-dir") {
             if (++i == argc || argv[i][0] == '\0') return Usage("--install-dir needs a folder");
             std::string dir = argv[i];

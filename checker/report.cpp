@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "checker/code_page.h"
+#include "checker/program_view.h"
 #include "removal/recorded_items.h"
+#include "win/utf16_text.h"
 
 namespace checker {
 namespace {
@@ -36,9 +38,33 @@ std::string RegistryPath(const std::string& root, const std::string& key) {
     return key.empty() ? root : root + "\\" + key;
 }
 
-// A JSON string of UTF-8 text.
-std::string Json(const std::string& utf8) {
-    std::string out = "\"";
+std::string EntryRoot(const CheckOptions& options) {
+    return IsPerUser(options) ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
+}
+
+// Which registry view the entry is written in, for the installer's author.
+std::string EntryViewNote(const CheckOptions& options) {
+    if (IsPerUser(options)) {
+        return "  (HKEY_CURRENT_USER\\Software\\Microsoft is the same in both registry views)\n";
+    }
+    if (options.program_bits == 64) {
+        return "  (on 64-bit Windows in the 64-bit registry view, where a 64-bit installer "
+               "writes it)\n";
+    }
+    return "  (on 64-bit Windows in the 32-bit registry view, where a 32-bit installer writes "
+           "it)\n";
+}
+
+// Where the running program reaches a step's registry key or path on
+// 64-bit Windows, where that is elsewhere.
+std::string RedirectedTarget(const PlannedStep& step, const CheckOptions& options) {
+    return step.root.empty() ? RedirectedPath(options, step.path)
+                             : RedirectedKey(options, step.root, step.key);
+}
+
+// UTF-8 text escaped for a JSON string.
+std::string JsonEscaped(const std::string& utf8) {
+    std::string out;
     for (char c : utf8) {
         switch (c) {
             case '"':
@@ -66,13 +92,50 @@ std::string Json(const std::string& utf8) {
                 }
         }
     }
-    return out + "\"";
+    return out;
+}
+
+// A JSON string of UTF-8 text.
+std::string Json(const std::string& utf8) {
+    return "\"" + JsonEscaped(utf8) + "\"";
+}
+
+bool IsSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDFFF;
+}
+
+// A JSON string of a Unicode description's text (wide UTF-8): every
+// character kept, a lone surrogate as its \u escape.
+std::string JsonOfUnicode(const std::string& text) {
+    const std::u16string wide = win::WideUtf8ToUtf16(text);
+    std::string out = "\"";
+    size_t run = 0;  // start of the well-formed text not yet written
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const bool pair = i + 1 < wide.size() && wide[i] >= 0xD800 && wide[i] <= 0xDBFF &&
+                          wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
+        if (pair) {
+            ++i;
+            continue;
+        }
+        if (!IsSurrogate(wide[i])) continue;
+        out += JsonEscaped(win::Utf16ToUtf8(wide.substr(run, i - run)));
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(wide[i]));
+        out += escaped;
+        run = i + 1;
+    }
+    return out + JsonEscaped(win::Utf16ToUtf8(wide.substr(run))) + "\"";
+}
+
+// A Unicode description's text for people: UTF-8, whatever the code page.
+std::string Utf8OfUnicode(const std::string& text) {
+    return win::Utf16ToUtf8(win::WideUtf8ToUtf16(text));
 }
 
 }  // namespace
 
-std::string UninstallEntryKey(const std::string& app_key) {
-    return "HKEY_LOCAL_MACHINE\\" + std::string(removal::kUninstallKey) + app_key;
+std::string UninstallEntryKey(const std::string& app_key, const CheckOptions& options) {
+    return EntryRoot(options) + "\\" + std::string(removal::kUninstallKey) + app_key;
 }
 
 StepText DescribeStep(const PlannedStep& step) {
@@ -122,7 +185,10 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
     const CheckResult& r = file.result;
     const std::string prefix = file.name + ": ";
     auto line = [&](const std::string& head, const std::string& text) {
-        return head + ForTerminal(text, code_page) + "\n";
+        return head +
+               (r.form == description::TextForm::Unicode ? Utf8OfUnicode(text)
+                                                         : ForTerminal(text, code_page)) +
+               "\n";
     };
     std::string out;
     for (const Finding& f : r.findings) {
@@ -134,15 +200,15 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
         out += prefix + "AppKey is empty: no uninstall entry to create or remove\n";
     } else {
         out += line(prefix + "AppKey: ", r.app_key);
-        out += line(prefix + "the installer creates ", UninstallEntryKey(r.app_key));
-        out += line("  (an installation for one user: HKEY_CURRENT_USER\\",
+        const CheckOptions& check = options.check;
+        out += line(prefix + "the installer creates ", UninstallEntryKey(r.app_key, check));
+        out += line(IsPerUser(check) ? "  (an installation for all users: HKEY_LOCAL_MACHINE\\"
+                                     : "  (an installation for one user: HKEY_CURRENT_USER\\",
                     std::string(removal::kUninstallKey) + r.app_key + "; both are removed)");
         out += line("  DisplayName = ", r.app_name);
         out += line("  UninstallString = ", UninstallString(options.check));
         out += line("  QuietUninstallString = ", QuietUninstallString(options.check));
-        out +=
-            "  (on 64-bit Windows in the 32-bit registry view, where a 32-bit installer writes "
-            "it)\n";
+        out += EntryViewNote(check);
     }
     if (options.dry_run && r.stops_at_start) {
         out += line(prefix + "dry run, nothing is changed: ", StopText(*r.stops_at_start));
@@ -161,8 +227,11 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
         int n = 0;
         for (const PlannedStep& step : r.plan) {
             StepText text = DescribeStep(step);
+            const std::string redirected = RedirectedTarget(step, options.check);
             out += line("  " + std::to_string(++n) + ". ",
-                        text.step + ": " + text.action + ": " + text.target);
+                        text.step + ": " + text.action + ": " + text.target +
+                            (redirected.empty() ? std::string()
+                                                : " (on 64-bit Windows: " + redirected + ")"));
         }
     }
     out += prefix + Plural(r.Count(Severity::Error), "error") + ", " +
@@ -172,11 +241,18 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
 
 std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions& options) {
     const int code_page = options.check.code_page;
-    auto text = [&](const std::string& s) { return Json(ToUtf8(s, code_page)); };
-    std::string out = "{\n  \"code_page\": " + std::to_string(code_page) + ",\n  \"files\": [";
+    bool unicode = false;  // the current file's form
+    auto text = [&](const std::string& s) {
+        return unicode ? JsonOfUnicode(s) : Json(ToUtf8(s, code_page));
+    };
+    std::string out = "{\n  \"code_page\": " + std::to_string(code_page) +
+                      ",\n  \"program_bits\": " + std::to_string(options.check.program_bits) +
+                      ",\n  \"per_user\": " + (IsPerUser(options.check) ? "true" : "false") +
+                      ",\n  \"files\": [";
     for (size_t i = 0; i < files.size(); ++i) {
         const FileReport& file = files[i];
         const CheckResult& r = file.result;
+        unicode = r.form == description::TextForm::Unicode;
         out += i ? ",\n    {" : "\n    {";
         out += "\n      \"file\": " + Json(FileNameToUtf8(file.name));
         if (!file.read_error.empty()) {
@@ -199,8 +275,8 @@ std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions
         if (r.app_key.empty()) {
             out += "null";
         } else {
-            out += "{\"root\": \"HKEY_LOCAL_MACHINE\", \"key\": " +
-                   text(removal::kUninstallKey + r.app_key) +
+            out += "{\"root\": \"" + EntryRoot(options.check) +
+                   "\", \"key\": " + text(removal::kUninstallKey + r.app_key) +
                    ", \"DisplayName\": " + text(r.app_name) +
                    ", \"UninstallString\": " + text(UninstallString(options.check)) +
                    ", \"QuietUninstallString\": " + text(QuietUninstallString(options.check)) + "}";
@@ -232,6 +308,10 @@ std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions
                 }
                 if (planned.kind == PlannedStep::Kind::RegistryValue) {
                     out += ", \"value\": " + text(planned.value);
+                }
+                const std::string redirected = RedirectedTarget(planned, options.check);
+                if (!redirected.empty()) {
+                    out += ", \"on_64_bit_windows\": " + text(redirected);
                 }
                 if (planned.kind == PlannedStep::Kind::File) {
                     out +=

@@ -20,8 +20,9 @@ struct ReportOptions {
     bool dry_run = false;
 };
 
-// The uninstall entry's full key path, its root spelt out.
-std::string UninstallEntryKey(const std::string& app_key);
+// The uninstall entry's full key path, its root spelt out: under
+// HKEY_CURRENT_USER for an installation for one user.
+std::string UninstallEntryKey(const std::string& app_key, const CheckOptions& options = {});
 
 // One step of a dry run as its kind, its action and what it acts on.
 struct StepText {

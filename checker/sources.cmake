@@ -4,6 +4,7 @@ set(CHECKER_SOURCES
   checker/check.cpp
   checker/debris_rules.cpp
   checker/path_rules.cpp
+  checker/program_view.cpp
   checker/report.cpp
   checker/vocabulary.cpp
 )

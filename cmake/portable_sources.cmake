@@ -2,7 +2,9 @@
 # into the program, and natively for the unit tests, fuzzers and checker.
 set(PORTABLE_SOURCES
   win/ascii.cpp
+  win/log_texts.cpp
   win/path_text.cpp
+  win/utf16_text.cpp
   description/ini_document.cpp
   finish/batch_text.cpp
   win/folder_rules.cpp

@@ -55,8 +55,10 @@ public:
     UINT Dpi() const { return dpi_; }
     int Scale(int figure) const { return ScaleFigure(figure, dpi_); }
 
-    virtual void SetText(const std::string& text);
-    std::string Text() const;
+    // Texts are UTF-16: every window of this layer is a Unicode window, so
+    // that a text outside the ANSI code page shows as it is.
+    virtual void SetText(const std::wstring& text);
+    std::wstring Text() const;
 
     // The height in the spec is a figure: the font is made at the DPI.
     virtual void SetFont(const FontSpec& font);

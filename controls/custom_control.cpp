@@ -6,22 +6,22 @@
 namespace controls {
 namespace {
 
-const char kClassName[] = "UninstallerControl";
+const wchar_t kClassName[] = L"UninstallerControl";
 
 }  // namespace
 
 CustomControl::CustomControl(Control& parent, int x, int y, int width, int height, DWORD style)
     : Control(&parent, {x, y, width, height}) {
     RegisterWindowClassOnce(kClassName, WindowProc, nullptr);
-    CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | style, Scale(x), Scale(y),
+    CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | style, Scale(x), Scale(y),
                     Scale(width), Scale(height), parent.Handle(), nullptr,
-                    GetModuleHandleA(nullptr), this);
+                    GetModuleHandleW(nullptr), this);
 }
 
 LRESULT CALLBACK CustomControl::WindowProc(HWND window, UINT message, WPARAM wparam,
                                            LPARAM lparam) {
     auto* self = static_cast<CustomControl*>(ControlForMessage(window, message, lparam));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
+    if (!self) return DefWindowProcW(window, message, wparam, lparam);
     return self->HandleMessage(message, wparam, lparam);
 }
 
@@ -41,7 +41,7 @@ LRESULT CustomControl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
             Paint(reinterpret_cast<HDC>(wparam));
             return 0;
         default:
-            return DefWindowProcA(Handle(), message, wparam, lparam);
+            return DefWindowProcW(Handle(), message, wparam, lparam);
     }
 }
 

@@ -8,7 +8,7 @@
 namespace controls {
 namespace {
 
-const char kClassName[] = "UninstallerForm";
+const wchar_t kClassName[] = L"UninstallerForm";
 const DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 // Sent to a per-monitor DPI-aware window whose DPI changes (Windows 8.1).
@@ -26,8 +26,8 @@ Form::Form(int x, int y, int client_width, int client_height)
     : Control(nullptr, OuterFigures(x, y, client_width, client_height, kDesignDpi)),
       client_{client_width, client_height} {
     RegisterWindowClassOnce(kClassName, WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    CreateWindowExA(0, kClassName, "", kStyle, x, y, layout_.width, layout_.height, nullptr,
-                    nullptr, GetModuleHandleA(nullptr), this);
+    CreateWindowExW(0, kClassName, L"", kStyle, x, y, layout_.width, layout_.height, nullptr,
+                    nullptr, GetModuleHandleW(nullptr), this);
     // Made at its figures, the window then learns the DPI of the monitor
     // it is on and takes its place and size for that DPI.
     const UINT dpi = DpiOfWindow(Handle());
@@ -80,13 +80,13 @@ void Form::RunMessageLoop() {
     while (!quit && !failure_) {
         WaitMessage();
         MSG msg;
-        while (!failure_ && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (!failure_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 quit = true;  // the messages behind it are still handled
                 continue;
             }
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
 }
@@ -121,7 +121,7 @@ void Form::Tick(UINT_PTR id) {
 
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* self = static_cast<Form*>(ControlForMessage(window, message, lparam));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
+    if (!self) return DefWindowProcW(window, message, wparam, lparam);
     return self->HandleMessage(message, wparam, lparam);
 }
 
@@ -142,7 +142,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             // About to be shown: the controls take the sizes they were
             // left to work out while the window was hidden.
             if (reinterpret_cast<WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW) UpdateSizes();
-            return DefWindowProcA(Handle(), message, wparam, lparam);
+            return DefWindowProcW(Handle(), message, wparam, lparam);
         case kDpiChanged:
             // Moved to a monitor of another scale, or the scale changed.
             DpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
@@ -154,7 +154,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             if (wparam) ExitProcess(0);
             return 0;
         default:
-            return DefWindowProcA(Handle(), message, wparam, lparam);
+            return DefWindowProcW(Handle(), message, wparam, lparam);
     }
 }
 

@@ -6,9 +6,9 @@ namespace controls {
 
 ProgressBar::ProgressBar(Control& parent, int x, int y, int width, int height)
     : Control(&parent, {x, y, width, height}) {
-    Attach(CreateWindowExA(WS_EX_CLIENTEDGE, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, Scale(x),
+    Attach(CreateWindowExW(WS_EX_CLIENTEDGE, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, Scale(x),
                            Scale(y), Scale(width), Scale(height), parent.Handle(), nullptr,
-                           GetModuleHandleA(nullptr), nullptr));
+                           GetModuleHandleW(nullptr), nullptr));
     SubclassSystemControl();
 }
 

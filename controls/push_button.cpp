@@ -4,9 +4,9 @@ namespace controls {
 
 PushButton::PushButton(Control& parent, int x, int y, int width, int height)
     : Control(&parent, {x, y, width, height}) {
-    Attach(CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, Scale(x),
+    Attach(CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, Scale(x),
                            Scale(y), Scale(width), Scale(height), parent.Handle(), nullptr,
-                           GetModuleHandleA(nullptr), nullptr));
+                           GetModuleHandleW(nullptr), nullptr));
     // Never draw a focus rectangle on it.
     SendMessageA(Handle(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
 }

@@ -14,6 +14,11 @@
 
 namespace description {
 
+// A value as the wide functions take it: an ANSI description's bytes
+// converted with the ANSI code page (as the ANSI functions would), a
+// Unicode description's as written.
+std::wstring WideText(std::string_view value, TextForm form);
+
 class IniReader {
 public:
     explicit IniReader(std::wstring path) : path_(std::move(path)) {}
@@ -29,6 +34,9 @@ public:
     // sections named prefix followed by n; ascending.
     std::vector<int> NumberedKeys(const std::vector<std::string_view>& suffixes);
     std::vector<int> NumberedSections(std::string_view prefix);
+
+    // How the file is written, as the last read found it.
+    TextForm Form() { return Current().Form(); }
 
     // Whether the last read found the file and read all of it: a file over
     // the size limit, locked or unreadable reads as empty and gives false.

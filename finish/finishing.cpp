@@ -2,6 +2,9 @@
 
 #include "finish/self_delete.h"
 #include "finish/sweep.h"
+#include "win/folder_entries.h"
+#include "win/folder_rules.h"
+#include "win/log_texts.h"
 #include "win/path_safety.h"
 #include "win/path_text.h"
 #include "win/paths.h"
@@ -25,6 +28,21 @@ void SweepHeldFolder(const win::HeldFolder& folder, FinishOutcome& outcome, win:
     if (scheduled != win::Outcome::AtRestart) outcome.left_behind = true;
 }
 
+// Whether a folder that is not swept keeps anything besides the program's
+// own names (a folder that cannot be listed is taken to keep something).
+bool KeepsMoreThanTheProgram(const std::optional<win::HeldFolder>& folder) {
+    if (!folder) return true;
+    win::FolderListing listing(folder->Handle());
+    bool listed = false;
+    while (const std::optional<win::FolderListing::Entry> entry = listing.Next()) {
+        listed = true;
+        if (entry->name != L"." && entry->name != L".." && !win::IsProtectedName(entry->name)) {
+            return true;
+        }
+    }
+    return !listed;
+}
+
 }  // namespace
 
 FinishOutcome FinishInstallation(std::optional<win::HeldFolder> folder, bool description_found,
@@ -36,7 +54,14 @@ FinishOutcome FinishInstallation(std::optional<win::HeldFolder> folder, bool des
     outcome.swept =
         outcome.folder && description_found &&
         !win::IsProtectedFolder(outcome.folder, win::ProtectedFolders(win::SystemFolderQueries()));
-    if (outcome.swept) SweepHeldFolder(*outcome.folder, outcome, log);
+    if (outcome.swept) {
+        SweepHeldFolder(*outcome.folder, outcome, log);
+    } else if (description_found && KeepsMoreThanTheProgram(outcome.folder)) {
+        // An installation's contents stay as surely as a refused file does.
+        outcome.left_behind = true;
+        log.Line(L"sweep " + (outcome.folder ? outcome.folder->Path() : std::wstring()) + L": " +
+                 win::log_text::kSweepNotDone);
+    }
     description.reset();
     if (outcome.folder) DeleteFileW((outcome.folder->Path() + L"\\Uninstall.ini").c_str());
     const BatchFile batch = WriteSelfDeleteBatch(outcome.swept);

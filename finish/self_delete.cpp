@@ -5,6 +5,7 @@
 #include "finish/batch_text.h"
 #include "win/fixed_buffer.h"
 #include "win/handles.h"
+#include "win/log_texts.h"
 #include "win/paths.h"
 
 namespace finish {
@@ -172,8 +173,9 @@ void StartSelfDeleteBatch(const BatchFile& batch, const std::wstring& exe,
     const DWORD error = started ? 0 : GetLastError();
     win::UniqueKernelHandle process_handle(process.hProcess);
     win::UniqueKernelHandle thread_handle(process.hThread);
-    log.Line(L"batch file " + start.application + L" " + start.command_line +
-             (started ? L": started" : L": not started" + win::ErrorNote(error)));
+    log.Line(win::log_text::kBatchFile + start.application + L" " + start.command_line + L": " +
+             (started ? std::wstring(win::log_text::kStarted)
+                      : win::log_text::kNotStarted + win::ErrorNote(error)));
 }
 
 }  // namespace finish

@@ -10,6 +10,7 @@
 #include "win/folder_rules.h"
 #include "win/handles.h"
 #include "win/lead_byte.h"
+#include "win/log_texts.h"
 #include "win/open_entry.h"
 #include "win/path_text.h"
 #include "win/paths.h"
@@ -121,7 +122,7 @@ public:
 
     void Skipped(const std::wstring& path) {
         ++counts_.passed_over;
-        log_.Line(L"sweep " + path + L": left: a link, or a name that could lead elsewhere");
+        log_.Line(L"sweep " + path + L": " + win::log_text::kSweepPassedOver);
     }
 
 private:

@@ -17,7 +17,9 @@
 ;
 ; Settings, each a !define made before the !include:
 ;   UNINSTALLER_EXE         the program to install; by default the one of
-;                           the package this file came in (..\Uninstall.exe).
+;                           the package this file came in (..\Uninstall.exe),
+;                           or in a source checkout the shipped build
+;                           (..\build\i686\Uninstall.exe).
 ;   UNINSTALLER_BITS        32 (default) or 64: the registry view that the
 ;                           program removes in. The shipped Uninstall.exe is
 ;                           a 32-bit program, so the entry and the recorded
@@ -27,8 +29,10 @@
 ;                           for the current user only.
 ;
 ; Every path and name is written as the installer sees it then: use full
-; paths ($INSTDIR\..., $DESKTOP\...). The description is written in the
-; system's ANSI code page, as the program reads it. The macros use only
+; paths ($INSTDIR\..., $DESKTOP\...). A Unicode installer (Unicode true,
+; the default of NSIS 3) writes a Unicode description, UTF-16LE with a
+; byte-order mark: every name as written, in any language. An ANSI
+; installer writes it in the system's ANSI code page. The macros use only
 ; their own variables and leave $0-$9, $R0-$R9 and the stack alone.
 
 !ifndef UNINSTALLER_NSH
@@ -37,8 +41,16 @@
 !include LogicLib.nsh
 !include FileFunc.nsh
 
+; The package's program beside the installer folder; in a source checkout,
+; the shipped build's.
 !ifndef UNINSTALLER_EXE
-  !define UNINSTALLER_EXE "${__FILEDIR__}/../Uninstall.exe"
+  !if /FileExists "${__FILEDIR__}/../Uninstall.exe"
+    !define UNINSTALLER_EXE "${__FILEDIR__}/../Uninstall.exe"
+  !else if /FileExists "${__FILEDIR__}/../build/i686/Uninstall.exe"
+    !define UNINSTALLER_EXE "${__FILEDIR__}/../build/i686/Uninstall.exe"
+  !else
+    !error "Uninstaller.nsh: no Uninstall.exe beside the installer folder, nor a built one in build/i686 (scripts/build.sh); or !define UNINSTALLER_EXE"
+  !endif
 !endif
 !ifndef UNINSTALLER_BITS
   !define UNINSTALLER_BITS 32
@@ -99,7 +111,8 @@ Var UninstallerLength
 !macroend
 
 ; The entry's name as the program forms it: the name read back from the
-; description, as the code page has it, with every "." and " " made "_".
+; description (as written in a Unicode description, as the code page has it
+; in an ANSI one), with every "." and " " made "_".
 ; A name with a backslash would name a path of keys: it gives none.
 !macro _UninstallerAppKeyFromDescription
   ReadINIStr $UninstallerAppKey "${UNINSTALLER_INI}" uninstall12 appname
@@ -131,6 +144,13 @@ Var UninstallerLength
   CreateDirectory "$INSTDIR"
   File "/oname=$INSTDIR\Uninstall.exe" "${UNINSTALLER_EXE}"
   Delete "${UNINSTALLER_INI}"
+!ifdef NSIS_UNICODE
+  ; The profile functions keep the form of a file that exists: one that
+  ; starts with the UTF-16LE byte-order mark stays UTF-16 with every write.
+  FileOpen $UninstallerValue "${UNINSTALLER_INI}" w
+  FileWriteWord $UninstallerValue 0xFEFF
+  FileClose $UninstallerValue
+!endif
   !insertmacro _UninstallerWriteText uninstall12 appname `${APPNAME}`
   !insertmacro _UninstallerWriteText uninstall12 1 "Cancel"
   !insertmacro _UninstallerWriteText uninstall12 2 "Removal of the program"
@@ -148,7 +168,7 @@ Var UninstallerLength
 ; and caption), 4 (explanation), 5 (uninstall button), 6 (closing message),
 ; 7 (note when something goes at the next restart), 8 (message when the
 ; rights to remove are missing), 9 (note when something stayed) or text
-; (footer). 3, 4, 6 and 8 are patterns: %s stands for the name, %% for a
+; (footer). 3, 4, 6, 7, 8 and 9 are patterns: %s stands for the name, %% for a
 ; percent sign.
 !macro UninstallerText KEY TEXT
   !insertmacro _UninstallerWriteText uninstall12 "${KEY}" `${TEXT}`

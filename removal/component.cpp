@@ -7,31 +7,31 @@
 
 namespace removal {
 
-std::string UnregisterCommandLine(const std::string& tool, const std::string& short_path) {
-    return "\"" + tool + "\" /u /s \"" + short_path + "\"";
+std::wstring UnregisterCommandLine(const std::wstring& tool, const std::wstring& short_path) {
+    return L"\"" + tool + L"\" /u /s \"" + short_path + L"\"";
 }
 
-std::string RegistrationTool() {
-    const std::optional<std::string> system = win::SystemFolder();
-    return system ? *system + "regsvr32.exe" : std::string();
+std::wstring RegistrationTool() {
+    const std::wstring system = win::SystemFolderW();
+    return system.empty() ? std::wstring() : system + L"regsvr32.exe";
 }
 
-std::optional<unsigned long> UnregisterComponent(const std::string& path) {
+std::optional<unsigned long> UnregisterComponent(const std::wstring& path) {
     // Never by the standard search, which looks in the program's own folder
     // first, where anyone who can write there could place a tool of that name.
-    const std::string tool = RegistrationTool();
+    const std::wstring tool = RegistrationTool();
     if (tool.empty()) return std::nullopt;
     return RunAndWait(UnregisterCommandLine(tool, win::ShortPath(path)));
 }
 
-std::optional<unsigned long> RunAndWait(const std::string& command_line) {
-    STARTUPINFOA startup{};
+std::optional<unsigned long> RunAndWait(const std::wstring& command_line) {
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNOACTIVATE;
     PROCESS_INFORMATION process{};
-    std::string writable = command_line;  // CreateProcessA may write into it
-    if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE,
+    std::wstring writable = command_line;  // CreateProcessW may write into it
+    if (!CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE,
                         CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process)) {
         return std::nullopt;
     }

@@ -9,18 +9,18 @@ namespace removal {
 // The tool's full path in quotation marks (nothing is searched for it),
 // "/u /s" and the file's path in quotation marks, so that a long path
 // with blanks stays one argument. Pure text logic.
-std::string UnregisterCommandLine(const std::string& tool, const std::string& short_path);
+std::wstring UnregisterCommandLine(const std::wstring& tool, const std::wstring& short_path);
 
 // The system's registration tool: regsvr32.exe in the system folder; empty
 // when the system names no folder.
-std::string RegistrationTool();
+std::wstring RegistrationTool();
 
 // Runs the system's registration tool on the file's short path and waits
 // for it; the tool's exit code, or nothing when it could not be started.
-std::optional<unsigned long> UnregisterComponent(const std::string& path);
+std::optional<unsigned long> UnregisterComponent(const std::wstring& path);
 
 // Starts a command line as a child process and waits, without a time
 // limit, for it to end; its exit code, or nothing when it cannot start.
-std::optional<unsigned long> RunAndWait(const std::string& command_line);
+std::optional<unsigned long> RunAndWait(const std::wstring& command_line);
 
 }  // namespace removal

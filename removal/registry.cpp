@@ -20,17 +20,17 @@ HKEY RootKeyFromName(std::string_view name) {
     return kRootKeys[RootIndexFromName(name)];
 }
 
-LONG DeleteRegValue(const std::string& root, const std::string& key, const std::string& value) {
+LONG DeleteRegValue(const std::string& root, const std::wstring& key, const std::wstring& value) {
     win::UniqueKey opened;
     const LONG opening =
-        RegOpenKeyExA(RootKeyFromName(root), key.c_str(), 0, kValueAccess, opened.put());
+        RegOpenKeyExW(RootKeyFromName(root), key.c_str(), 0, kValueAccess, opened.put());
     if (opening != ERROR_SUCCESS) return opening;
-    return RegDeleteValueA(opened.get(), value.c_str());
+    return RegDeleteValueW(opened.get(), value.c_str());
 }
 
-LONG DeleteRegKey(HKEY root, const std::string& key) {
+LONG DeleteRegKey(HKEY root, const std::wstring& key) {
     if (!root) return ERROR_INVALID_HANDLE;
-    return RegDeleteKeyA(root, key.c_str());
+    return RegDeleteKeyW(root, key.c_str());
 }
 
 }  // namespace removal

@@ -16,10 +16,10 @@ HKEY RootKeyFromName(std::string_view name);
 // named root (the root itself for an empty path). No key is created or
 // removed. The system's answer: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when
 // the key or the value is not there, or why it was refused.
-LONG DeleteRegValue(const std::string& root, const std::string& key, const std::string& value);
+LONG DeleteRegValue(const std::string& root, const std::wstring& key, const std::wstring& value);
 
 // Deletes a key without subkeys directly below a root; the system's answer
 // as above (ERROR_INVALID_HANDLE for no root).
-LONG DeleteRegKey(HKEY root, const std::string& key);
+LONG DeleteRegKey(HKEY root, const std::wstring& key);
 
 }  // namespace removal

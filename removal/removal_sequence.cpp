@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "removal/accepted_deletions.h"
@@ -13,7 +14,7 @@
 #include "removal/recorded_items.h"
 #include "removal/registry.h"
 #include "removal/root_names.h"
-#include "win/code_page.h"
+#include "win/log_texts.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
 
@@ -34,7 +35,7 @@ struct SystemActions {
         std::wstring wide = Wide(path);
         if (com_server) {
             Settle();
-            Unregister(path, wide);
+            Unregister(wide);
         }
         Delete(L"file", std::move(wide));
     }
@@ -42,7 +43,7 @@ struct SystemActions {
                        const std::string& value) {
         Settle();
         Note(L"registry value", Wide(root + "\\" + key + "\\" + value),
-             RegistryResult(DeleteRegValue(root, key, value)));
+             RegistryResult(DeleteRegValue(root, Wide(key), Wide(value))));
     }
     void Shortcut(int, const std::string& path) { Delete(L"shortcut", Wide(path)); }
     // What is not empty stays without a word: only the log tells.
@@ -58,21 +59,22 @@ struct SystemActions {
     void EmptyKey(int, const std::string& root, const std::string& key) {
         Settle();
         const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
-        Note(L"empty key", Wide(named), RemoveEmptyKey(root, key));
+        Note(L"empty key", Wide(named), RemoveEmptyKey(root, Wide(key)));
     }
     // A per-user installation registers its entry under HKEY_CURRENT_USER;
     // the same name is deleted in both places.
     void UninstallEntry(const std::string& key) {
         Settle();
-        Note(L"uninstall entry", Wide("HKEY_LOCAL_MACHINE\\" + key),
-             RegistryResult(DeleteRegKey(HKEY_LOCAL_MACHINE, key)));
-        Note(L"uninstall entry", Wide("HKEY_CURRENT_USER\\" + key),
-             RegistryResult(DeleteRegKey(HKEY_CURRENT_USER, key)));
+        const std::wstring wide = Wide(key);
+        Note(L"uninstall entry", L"HKEY_LOCAL_MACHINE\\" + wide,
+             RegistryResult(DeleteRegKey(HKEY_LOCAL_MACHINE, wide)));
+        Note(L"uninstall entry", L"HKEY_CURRENT_USER\\" + wide,
+             RegistryResult(DeleteRegKey(HKEY_CURRENT_USER, wide)));
     }
 
     // The registration tool loads the library it is given: only one that
     // no one but administrators can change, in folders no one else can.
-    void Unregister(const std::string& path, const std::wstring& wide) {
+    void Unregister(const std::wstring& wide) {
         const std::optional<std::wstring> full =
             wide.empty() ? std::nullopt : win::FullLongPath(wide);
         if (full && GetFileAttributesW(full->c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -83,10 +85,10 @@ struct SystemActions {
             Note(L"COM server", wide, {win::Outcome::LeftUnsafe, 0});
             return;
         }
-        const std::optional<unsigned long> code = UnregisterComponent(path);
-        log.Line(L"COM server " + wide +
-                 (code ? L": unregistered, exit code " + win::Decimal(*code)
-                       : std::wstring(L": the registration tool did not start")));
+        const std::optional<unsigned long> code = UnregisterComponent(wide);
+        log.Line(L"COM server " + wide + L": " +
+                 (code ? win::log_text::kUnregistered + win::Decimal(*code)
+                       : std::wstring(win::log_text::kToolNotStarted)));
     }
 
     // What the system accepted is confirmed a folder at a time.
@@ -110,13 +112,21 @@ struct SystemActions {
                         result.outcome == win::Outcome::Failed ? result.error : 0);
         if (result.outcome == win::Outcome::AtRestart) outcome.scheduled_for_restart = true;
         if (result.outcome == win::Outcome::Failed || result.outcome == win::Outcome::LeftUnsafe) {
-            outcome.left_behind = true;
+            if (IsFile(what)) {
+                outcome.left_files.push_back(subject);
+            } else {
+                outcome.left_behind = true;
+            }
         }
     }
+    static bool IsFile(const wchar_t* what) {
+        return std::wstring_view(what) == L"file" || std::wstring_view(what) == L"shortcut";
+    }
 
-    static std::wstring Wide(const std::string& text) { return win::Widen(text, CP_ACP); }
+    std::wstring Wide(const std::string& text) const { return description::WideText(text, form); }
 
     win::Log& log;
+    description::TextForm form;
     // Where the protected folders lie, asked for at first use.
     std::optional<std::vector<std::wstring>> protected_folders;
     win::PathSafety safety;
@@ -126,9 +136,18 @@ struct SystemActions {
 
 }  // namespace
 
+bool AnyStillThere(const std::vector<std::wstring>& files) {
+    for (const std::wstring& file : files) {
+        if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return true;
+    }
+    return false;
+}
+
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    win::Log& log) {
-    SystemActions actions{log, std::nullopt, {}, {}, {}};
+    SystemActions actions{log, ini.Form(), std::nullopt, {}, {}, {}};
     WalkRecordedItems(ini, app_key, actions);
     actions.Settle();
     return actions.outcome;

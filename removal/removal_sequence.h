@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "description/ini_reader.h"
 #include "win/log.h"
@@ -16,7 +17,15 @@ struct RemovalOutcome {
     // Something listed stays for another reason: refused, or left because
     // others may change a folder on its way. An item already gone is none.
     bool left_behind = false;
+    // Listed files and shortcuts that their step left for such a reason. A
+    // later step may still remove them (the sweep takes what lies in the
+    // installation folder): what stays is what is there at the end.
+    std::vector<std::wstring> left_files;
 };
+
+// Whether any of the files a removal left is there still (or cannot be told
+// to be gone).
+bool AnyStillThere(const std::vector<std::wstring>& files);
 
 // The uninstall entry is removed either way: once the remains are
 // scheduled, the application is gone from the list of installed programs.

@@ -3,58 +3,99 @@
 # (i686), the description checker for Windows (i686) and Linux, the
 # description format reference, its annotated sample and the faulty one,
 # and the NSIS include with its example installer.
+#
+#   scripts/package.sh [--cert CERT --key KEY [--timestamp URL]]
+#
+# With a certificate and its key, both Windows executables are signed
+# (scripts/sign.sh). Unsigned, the same commit gives the same zip, byte for
+# byte, on any machine: the time stamps are the commit's, or
+# SOURCE_DATE_EPOCH's. UNINSTALLER_BUILD_DIR names another build folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${UNINSTALLER_BUILD_DIR:-$root/build}
 jobs=$(nproc)
+cert="" key="" timestamp=""
+while (($#)); do
+  case $1 in
+    --cert) cert=${2:?--cert needs a file}; shift 2 ;;
+    --key) key=${2:?--key needs a file}; shift 2 ;;
+    --timestamp) timestamp=${2:?--timestamp needs a URL}; shift 2 ;;
+    *) echo "usage: $0 [--cert CERT --key KEY [--timestamp URL]]" >&2; exit 2 ;;
+  esac
+done
+if [[ -n "$cert" && -z "$key" || -z "$cert" && -n "$key" ]]; then
+  echo "package.sh: --cert and --key go together" >&2
+  exit 2
+fi
 "$root/scripts/setup.sh"
 
-cmake -S "$root" -B "$root/build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
+cmake -S "$root" -B "$build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DUNINSTALLER_TESTS=OFF >/dev/null
-cmake --build "$root/build/i686" -j "$jobs" --target uninstall uninstall_check
+cmake --build "$build/i686" -j "$jobs" --target uninstall uninstall_check
 # The released checker is built without the sanitizers the tests use.
-cmake -S "$root/native" -B "$root/build/native-release" -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root/native" -B "$build/native-release" -DCMAKE_BUILD_TYPE=Release \
   -DUNINSTALLER_SANITIZE=OFF >/dev/null
-cmake --build "$root/build/native-release" -j "$jobs" --target uninstall-check
+cmake --build "$build/native-release" -j "$jobs" --target uninstall-check
 
 # The version the resources carry.
-version=$(sed -n 's/^#define UNINSTALLER_VERSION "\(.*\)"$/\1/p' "$root/build/i686/uninstaller_version.h")
-[[ -n "$version" ]] || { echo "no version in build/i686/uninstaller_version.h" >&2; exit 1; }
+version=$(sed -n 's/^#define UNINSTALLER_VERSION "\(.*\)"$/\1/p' "$build/i686/uninstaller_version.h")
+[[ -n "$version" ]] || { echo "no version in $build/i686/uninstaller_version.h" >&2; exit 1; }
 name="uninstaller-$version"
-mkdir -p "$root/build/dist"
-strip -o "$root/build/dist/uninstall-check" "$root/build/native-release/uninstall-check"
+staged="$build/dist/staged"
+rm -rf "$staged"
+mkdir -p "$staged"
+cp "$build/i686/Uninstall.exe" "$build/i686/uninstall-check.exe" "$staged/"
+strip -o "$staged/uninstall-check" "$build/native-release/uninstall-check"
+if [[ -n "$cert" ]]; then
+  "$root/scripts/sign.sh" "$cert" "$key" ${timestamp:+"$timestamp"} \
+    "$staged/Uninstall.exe" "$staged/uninstall-check.exe"
+fi
 
-# No zip tool is needed: Python's zipfile writes the archive.
-python3 - "$root" "$root/build/dist/$name.zip" "$name" <<'PY'
-import os, sys, zipfile
-root, archive, top = sys.argv[1:]
+# No zip tool is needed: Python's zipfile writes the archive, its entries in
+# a fixed order, each dated by SOURCE_DATE_EPOCH.
+python3 - "$root" "$staged" "$build/dist/$name.zip" "$name" <<'PY'
+import os, sys, time, zipfile
+root, staged, archive, top = sys.argv[1:]
+# Zip dates start in 1980 and have two-second steps.
+date = time.gmtime(max(int(os.environ["SOURCE_DATE_EPOCH"]), 315532800))[:6]
 contents = [
-    ("build/i686/Uninstall.exe", "Uninstall.exe", 0o644),
-    ("build/i686/uninstall-check.exe", "checker/windows/uninstall-check.exe", 0o644),
-    ("build/dist/uninstall-check", "checker/linux/uninstall-check", 0o755),
-    ("docs/description-format.md", "docs/description-format.md", 0o644),
-    ("docs/sample/Uninstall.ini", "docs/sample/Uninstall.ini", 0o644),
-    ("docs/sample/broken.ini", "docs/sample/broken.ini", 0o644),
-    ("installer/Uninstaller.nsh", "installer/Uninstaller.nsh", 0o644),
-    ("installer/example.nsi", "installer/example.nsi", 0o644),
-    ("installer/sample/readme.txt", "installer/sample/readme.txt", 0o644),
-    ("installer/sample/help/manual.txt", "installer/sample/help/manual.txt", 0o644),
-]
+    (os.path.join(staged, "Uninstall.exe"), "Uninstall.exe", 0o644),
+    (os.path.join(staged, "uninstall-check.exe"), "checker/windows/uninstall-check.exe", 0o644),
+    (os.path.join(staged, "uninstall-check"), "checker/linux/uninstall-check", 0o755),
+] + [(os.path.join(root, path), path, 0o644) for path in [
+    "docs/description-format.md",
+    "docs/sample/Uninstall.ini",
+    "docs/sample/broken.ini",
+    "installer/Uninstaller.nsh",
+    "installer/example.nsi",
+    "installer/sample/readme.txt",
+    "installer/sample/help/manual.txt",
+]]
 with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
     for source, name, mode in contents:
-        info = zipfile.ZipInfo.from_file(os.path.join(root, source), top + "/" + name)
+        info = zipfile.ZipInfo(top + "/" + name, date)
         info.external_attr = (0o100000 | mode) << 16  # a regular file with its permissions
+        info.create_system = 3  # Unix, whatever machine made it
         info.compress_type = zipfile.ZIP_DEFLATED
-        with open(os.path.join(root, source), "rb") as f:
+        with open(source, "rb") as f:
             z.writestr(info, f.read())
 PY
-rm "$root/build/dist/uninstall-check"
+rm -rf "$staged"
 
-# The example installer builds as shipped: from the unpacked archive, around
-# the program beside it.
+# The example installer builds as shipped, from the unpacked archive around
+# the program beside it, and from a built checkout, each with the command
+# the reference gives.
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
-python3 -m zipfile -e "$root/build/dist/$name.zip" "$unpacked"
-makensis -V2 -WX "$unpacked/$name/installer/example.nsi"
-echo "installer/example.nsi builds: $(stat -c %s "$unpacked/$name/installer/SampleViewerSetup.exe") bytes"
-echo "build/dist/$name.zip:"
-python3 -m zipfile -l "$root/build/dist/$name.zip"
+python3 -m zipfile -e "$build/dist/$name.zip" "$unpacked"
+(cd "$unpacked/$name" && makensis -V2 -WX installer/example.nsi)
+echo "installer/example.nsi builds from the zip: $(stat -c %s "$unpacked/$name/installer/SampleViewerSetup.exe") bytes"
+if [[ "$build" == "$root/build" ]]; then
+  (cd "$root" && makensis -V2 -WX installer/example.nsi)
+  echo "installer/example.nsi builds from the checkout: $(stat -c %s "$root/installer/SampleViewerSetup.exe") bytes"
+  rm "$root/installer/SampleViewerSetup.exe"
+fi
+echo "$build/dist/$name.zip:"
+python3 -m zipfile -l "$build/dist/$name.zip"

@@ -6,7 +6,8 @@
 set -euo pipefail
 
 packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64 xvfb
-          imagemagick x11-utils locales python3 nsis clang libclang-rt-14-dev)
+          imagemagick x11-utils locales python3 nsis clang libclang-rt-14-dev osslsigncode
+          openssl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds both targets and the native tools, runs the native unit
-# tests (the text rules and the checker) and the fuzzers, then every test
-# under Wine.
+# tests (the text rules and the checker), checks that the release builds
+# reproducibly, runs the fuzzers, then every test under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 # No Wine here: the native unit tests, then a short fuzzing run.
 ctest --test-dir "$root/build/native" --output-on-failure
+# The release, built twice in two build folders, must come out the same.
+"$root/scripts/check-reproducible.sh"
 "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-15}"
 source "$root/scripts/wine-env.sh"
 wine_env_start "$root" test

@@ -165,7 +165,9 @@ TEST(CheckerCommand, DryRunListsOneClickInOrder) {
         "\"LastFile\"\n"
         "  4. shortcut: delete: C:\\Users\\Public\\Desktop\\Sample Viewer.lnk\n"
         "  5. uninstall entry: delete (when it has no subkeys): HKEY_LOCAL_MACHINE\\Software\\"
-        "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"
+        "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5 (on 64-bit Windows: "
+        "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\"
+        "Uninstall\\Sample_Viewer_1_5)\n"
         "  6. uninstall entry: delete (when it has no subkeys): HKEY_CURRENT_USER\\Software\\"
         "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"
         "  7. folder: empty, sparing Uninstall.exe and Uninstall.ini";
@@ -182,6 +184,77 @@ TEST(CheckerCommand, DryRunListsOneClickInOrder) {
     EXPECT_TRUE(
         Contains(run.output, "  QuietUninstallString = \"" + folder + "Uninstall.exe\" /S\n"))
         << run.output;
+}
+
+// Which program runs and for whom decide where the entry, the values and
+// the system folder really are: the printout and the dry run name those.
+TEST(CheckerCommand, TheProgramAndPerUserOptionsNameTheRealPlaces) {
+    Fixture machine("machine.ini",
+                    "[uninstall12]\nappname=App\nregcount=2\n[oth]\ncount=1\n"
+                    "1=C:\\Windows\\System32\\app.dll\n"
+                    "[reg1]\nroot=HKEY_LOCAL_MACHINE\nkey=Software\\App\nvalue=V\n"
+                    "[reg2]\nroot=HKEY_LOCAL_MACHINE\nkey=Software\\WOW6432Node\\App\nvalue=V\n");
+    const std::string entry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App";
+    const std::string view32 =
+        "  (on 64-bit Windows in the 32-bit registry view, where a 32-bit installer writes it)\n";
+    const std::string view64 =
+        "  (on 64-bit Windows in the 64-bit registry view, where a 64-bit installer writes it)\n";
+    const std::string shared =
+        "  (HKEY_CURRENT_USER\\Software\\Microsoft is the same in both registry views)\n";
+    struct Case {
+        const char* options;
+        const char* entry_root;
+        const std::string* view;
+        bool redirected;  // the 32-bit program's places on 64-bit Windows
+    };
+    const Case cases[] = {
+        {"", "HKEY_LOCAL_MACHINE", &view32, true},
+        {"--program 32", "HKEY_LOCAL_MACHINE", &view32, true},
+        {"--program 64", "HKEY_LOCAL_MACHINE", &view64, false},
+        {"--per-user", "HKEY_CURRENT_USER", &shared, true},
+        {"--program 64 --install-dir 'C:\\Users\\ann\\AppData\\Local\\Programs\\App'",
+         "HKEY_CURRENT_USER", &shared, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const CommandResult run =
+            Check(std::string("--dry-run ") + c.options + " '" + machine.Path() + "'");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_TRUE(Contains(run.output, machine.Path() + ": the installer creates " +
+                                             c.entry_root + "\\" + entry + "\n"))
+            << run.output;
+        EXPECT_TRUE(Contains(run.output, *c.view)) << run.output;
+        const std::string value_step =
+            "registry value: delete: HKEY_LOCAL_MACHINE\\Software\\App, value \"V\"";
+        const std::string value_redirected =
+            " (on 64-bit Windows: HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\App)";
+        const std::string file_step = "file: delete: C:\\Windows\\System32\\app.dll";
+        const std::string file_redirected = " (on 64-bit Windows: C:\\Windows\\SysWOW64\\app.dll)";
+        EXPECT_TRUE(
+            Contains(run.output, value_step + (c.redirected ? value_redirected : "") + "\n"))
+            << run.output;
+        EXPECT_TRUE(Contains(run.output, file_step + (c.redirected ? file_redirected : "") + "\n"))
+            << run.output;
+        // A key named in the 32-bit view already is where it is.
+        EXPECT_TRUE(
+            Contains(run.output, "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\App, value \"V\"\n"))
+            << run.output;
+    }
+    EXPECT_EQ(Check("--program 16 '" + machine.Path() + "'").exit_code, 2);
+    EXPECT_EQ(Check("--program").exit_code, 2);
+
+    const char* summary =
+        "import json, sys\n"
+        "d = json.load(sys.stdin)\n"
+        "f = d['files'][0]\n"
+        "print(d['program_bits'], d['per_user'], f['uninstall_entry']['root'],\n"
+        "      [s.get('on_64_bit_windows') for s in f['plan'][:3]])\n";
+    const CommandResult json =
+        RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json --dry-run --per-user '" +
+                   machine.Path() + "' | python3 -c \"" + summary + "\"");
+    EXPECT_EQ(json.output,
+              "32 True HKEY_CURRENT_USER ['C:\\\\Windows\\\\SysWOW64\\\\app.dll', "
+              "'HKEY_LOCAL_MACHINE\\\\Software\\\\WOW6432Node\\\\App', None]\n");
 }
 
 // The JSON is parsed by Python's own parser, which rejects any fault of it.
@@ -256,6 +329,42 @@ TEST(CheckerCommand, JsonGivesEachStepAKindAndRegistryTargetsAsFields) {
               "  program C:\\Apps\\Uninstall.exe    \n"
               "{'key': '3', 'message': \"No argument for format '%s'\"} None None "
               "('HKEY_LOCAL_MACHINE', 'Broken_1_0')\n");
+}
+
+// A Unicode description is planned as written, whatever code page is
+// named: the text and the JSON keep every character, a lone surrogate as
+// its escape.
+TEST(CheckerCommand, AUnicodeDescriptionIsPlannedAndPrintedAsWritten) {
+    std::u16string text =
+        u"[uninstall12]\r\nappname=Za\u017C\u00F3\u0142\u0107 Notes\r\n3=Odinstaluj %.4s\r\n"
+        u"[lnk]\r\ncount=1\r\n1=C:\\Users\\\u0141ukasz\\\U0001F600";
+    text += char16_t{0xD800};
+    text += u".lnk\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : text) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    Fixture unicode("unicode.ini", bytes);
+    const std::string name = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87";
+    const std::string shortcut = "C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80";
+
+    CommandResult run = Check("--dry-run --codepage 932 '" + unicode.Path() + "'");
+    EXPECT_TRUE(Contains(run.output, "AppKey: " + name + "_Notes\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "window caption: Odinstaluj Za\xC5\xBC\xC3\xB3\n"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output, shortcut + "\xEF\xBF\xBD.lnk")) << run.output;
+
+    const char* fields =
+        "import json, sys\n"
+        "f = json.load(sys.stdin)['files'][0]\n"
+        "print(ascii((f['app_key'], f['texts']['caption'], [s.get('path') for s in f['plan']][0])))\n";
+    CommandResult json =
+        RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json --dry-run '" + unicode.Path() +
+                   "' | python3 -c \"" + fields + "\"");
+    EXPECT_EQ(json.output,
+              "('Za\\u017c\\xf3\\u0142\\u0107_Notes', 'Odinstaluj Za\\u017c\\xf3', "
+              "'C:\\\\Users\\\\\\u0141ukasz\\\\\\U0001f600\\ud800.lnk')\n");
 }
 
 TEST(CheckerCommand, TextOnATerminalIsUtf8WhateverTheCodePage) {

@@ -9,7 +9,7 @@ using app::RunResult;
 
 // Every combination of what a run can come to.
 TEST(ExitCode, EveryCombination) {
-    for (int bits = 0; bits < 64; ++bits) {
+    for (int bits = 0; bits < 128; ++bits) {
         RunResult r;
         r.silent = bits & 1;
         r.failed = bits & 2;
@@ -17,6 +17,7 @@ TEST(ExitCode, EveryCombination) {
         r.description_found = bits & 8;
         r.at_restart = bits & 16;
         r.left_behind = bits & 32;
+        r.nothing_installed = bits & 64;
         int expected = 0;
         if (r.failed) {
             expected = 1;
@@ -25,7 +26,7 @@ TEST(ExitCode, EveryCombination) {
         } else if (!r.silent) {
             expected = 0;  // a window run keeps its codes
         } else if (!r.description_found) {
-            expected = 2;
+            expected = r.nothing_installed ? 1605 : 2;
         } else if (r.left_behind) {
             expected = 1603;
         } else if (r.at_restart) {
@@ -41,6 +42,7 @@ TEST(ExitCode, TheCodesDeploymentToolsKnow) {
     EXPECT_EQ(app::kExitNoDescription, 2);     // ERROR_FILE_NOT_FOUND
     EXPECT_EQ(app::kExitNoRights, 5);          // ERROR_ACCESS_DENIED
     EXPECT_EQ(app::kExitLeftBehind, 1603);     // ERROR_INSTALL_FAILURE
+    EXPECT_EQ(app::kExitNotInstalled, 1605);   // ERROR_UNKNOWN_PRODUCT
     EXPECT_EQ(app::kExitRestartNeeded, 3010);  // ERROR_SUCCESS_REBOOT_REQUIRED
 }
 

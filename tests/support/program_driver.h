@@ -30,6 +30,8 @@ std::vector<ControlInfo> ChildrenOf(HWND parent);
 std::optional<ControlInfo> ChildAt(HWND parent, int x, int y);
 
 std::string TextOf(HWND window);
+// The same read as UTF-16 (WM_GETTEXT of the wide calls).
+std::wstring WideTextOf(HWND window);
 
 // The DPI a window is laid out for (96 where the system cannot say), and a
 // figure of the 96-DPI layout scaled to it as the program scales it.
@@ -85,6 +87,8 @@ struct MessageBoxInfo {
     HWND handle = nullptr;
     std::string caption;
     std::string text;
+    std::wstring wide_caption;  // the same two read as UTF-16
+    std::wstring wide_text;
     HWND owner = nullptr;
     bool has_information_icon = false;
     bool has_stop_icon = false;

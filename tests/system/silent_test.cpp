@@ -74,7 +74,14 @@ struct SampleInstallation {
     std::string description;
 };
 
-enum class Setup { Full, FileInUse, NoDescription, MalformedPattern, LogCannotBeOpened };
+enum class Setup {
+    Full,
+    FileInUse,
+    ReadOnlyListed,
+    NoDescription,
+    MalformedPattern,
+    LogCannotBeOpened
+};
 
 struct SilentCase {
     const char* name;
@@ -102,6 +109,10 @@ TEST_P(SilentRun, ShowsNothingAndTellsThroughExitCodeAndLog) {
                               c.setup == Setup::MalformedPattern ? "7=100%d done\r\n" : "");
     const Installation& inst = sample.inst;
     if (c.setup == Setup::NoDescription) DeleteFileA(inst.Ini().c_str());
+    // The listed step refuses it; the sweep takes it.
+    if (c.setup == Setup::ReadOnlyListed) {
+        ASSERT_TRUE(SetFileAttributesA(sample.Listed().c_str(), FILE_ATTRIBUTE_READONLY));
+    }
     const std::string log = c.setup == Setup::LogCannotBeOpened
                                 ? inst.Scratch() / "missing\\folder\\log.txt"
                                 : sample.Log();
@@ -176,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SilentCase{"full", "/S", Setup::Full, 0, true, "Description <folder>Uninstall.ini: found"},
         SilentCase{"file-in-use", "/VERYSILENT", Setup::FileInUse, 3010, true, nullptr},
+        SilentCase{"read-only-listed", "/S", Setup::ReadOnlyListed, 0, true, nullptr},
         SilentCase{"no-description", "/quiet", Setup::NoDescription, 2, false,
                    "Description <folder>Uninstall.ini: not found, or not read whole"},
         SilentCase{"malformed-pattern", "/qn", Setup::MalformedPattern, 1, false,

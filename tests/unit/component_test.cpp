@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "win/code_page.h"
 #include "win/handles.h"
 #include "support/program_driver.h"
 #include "support/scratch.h"
@@ -23,20 +24,26 @@ const char kClassKey[] = "CLSID\\{6F1B2E4A-3C5D-4E7F-8A9B-0C1D2E3F4A5B}";
 
 TEST(UnregisterCommandLine, QuotesTheToolAndThePath) {
     struct Case {
-        const char* tool;
-        const char* short_path;
-        const char* command_line;
+        const wchar_t* tool;
+        const wchar_t* short_path;
+        const wchar_t* command_line;
     };
     const Case cases[] = {
-        {"C:\\windows\\system32\\regsvr32.exe", "C:\\PROGRA~1\\SAMPLE~1\\preview.ocx",
-         "\"C:\\windows\\system32\\regsvr32.exe\" /u /s \"C:\\PROGRA~1\\SAMPLE~1\\preview.ocx\""},
-        {"C:\\Win Dir\\system32\\regsvr32.exe", "",
-         "\"C:\\Win Dir\\system32\\regsvr32.exe\" /u /s \"\""},
+        {L"C:\\windows\\system32\\regsvr32.exe", L"C:\\PROGRA~1\\SAMPLE~1\\preview.ocx",
+         L"\"C:\\windows\\system32\\regsvr32.exe\" /u /s \"C:\\PROGRA~1\\SAMPLE~1\\preview.ocx\""},
+        {L"C:\\Win Dir\\system32\\regsvr32.exe", L"",
+         L"\"C:\\Win Dir\\system32\\regsvr32.exe\" /u /s \"\""},
+        // A name outside every code page stays itself.
+        {L"C:\\windows\\system32\\regsvr32.exe", L"C:\\\u0141ukasz\\\u65E5.ocx",
+         L"\"C:\\windows\\system32\\regsvr32.exe\" /u /s \"C:\\\u0141ukasz\\\u65E5.ocx\""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command_line);
         EXPECT_EQ(removal::UnregisterCommandLine(c.tool, c.short_path), c.command_line);
     }
+}
+
+std::wstring W(const std::string& text) {
+    return win::Widen(text, CP_ACP);
 }
 
 std::string SystemFolder() {
@@ -46,8 +53,8 @@ std::string SystemFolder() {
 }
 
 TEST(RegistrationTool, IsTheOneInTheSystemFolder) {
-    EXPECT_EQ(removal::RegistrationTool(), SystemFolder() + "regsvr32.exe");
-    EXPECT_TRUE(FileExists(removal::RegistrationTool()));
+    EXPECT_EQ(removal::RegistrationTool(), W(SystemFolder() + "regsvr32.exe"));
+    EXPECT_NE(GetFileAttributesW(removal::RegistrationTool().c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // The ids of this process's children that are still running.
@@ -93,7 +100,7 @@ TEST_F(RecordedRun, RunAndWaitShowsWithoutActivatingAndReturnsAfterTheEnd) {
     SetEnvironmentVariableA("REGSVR32_SLEEP_MS", "1500");
     const std::string command = "\"" + recorder_ + "\" /u /s x.ocx";
 
-    removal::RunAndWait(command);
+    removal::RunAndWait(W(command));
 
     // Shown without activation: STARTF_USESHOWWINDOW, SW_SHOWNOACTIVATE.
     EXPECT_EQ(Record(), command + "|flags=1|show=4\n");
@@ -101,9 +108,9 @@ TEST_F(RecordedRun, RunAndWaitShowsWithoutActivatingAndReturnsAfterTheEnd) {
 }
 
 TEST_F(RecordedRun, RunAndWaitReturnsWhenTheCommandCannotStart) {
-    removal::RunAndWait("");
-    removal::RunAndWait("C:\\uninstaller-tests\\no such folder\\missing.exe /u");
-    removal::RunAndWait("\"");
+    removal::RunAndWait(L"");
+    removal::RunAndWait(L"C:\\uninstaller-tests\\no such folder\\missing.exe /u");
+    removal::RunAndWait(L"\"");
 
     EXPECT_TRUE(RunningChildren().empty());
     EXPECT_EQ(Record(), "");  // nothing else was started in its place
@@ -138,7 +145,7 @@ TEST_F(RealUnregistration, SystemToolRemovesTheRegistrationAndAPlantedOneNeverRu
         ASSERT_TRUE(test_support::RunAndWait(SystemFolder() + "regsvr32.exe /s \"" + path + "\""));
         ASSERT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey + std::string("\\InprocServer32")));
 
-        removal::UnregisterComponent(path);
+        removal::UnregisterComponent(W(path));
 
         SetCurrentDirectoryA(current);
         SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);

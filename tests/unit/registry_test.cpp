@@ -7,11 +7,17 @@
 #include <string>
 
 #include "support/scratch.h"
+#include "win/code_page.h"
 
 namespace {
 
 using namespace test_support;
 using namespace std::string_literals;
+
+// A name as an ANSI description gives it to the registry steps.
+std::wstring W(const std::string& text) {
+    return win::Widen(text, CP_ACP);
+}
 
 struct RootCase {
     std::string name;
@@ -69,7 +75,7 @@ TEST_F(RegistryRemoval, DeletesTheNamedValueOnly) {
     SetRegString(HKEY_CURRENT_USER, kKey, "", "default");
     SetRegString(HKEY_CURRENT_USER, kKey + "\\Sub"s, "LastFile", "nested");
 
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "LastFile");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("LastFile"));
 
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kKey, "LastFile"));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
@@ -77,7 +83,7 @@ TEST_F(RegistryRemoval, DeletesTheNamedValueOnly) {
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey + "\\Sub"s, "LastFile"));
 
     // A second time finds nothing to delete and changes nothing.
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "LastFile");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("LastFile"));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, ""));
 }
@@ -86,7 +92,7 @@ TEST_F(RegistryRemoval, EmptyNameDeletesTheUnnamedValue) {
     SetRegString(HKEY_CURRENT_USER, kKey, "", "default");
     SetRegString(HKEY_CURRENT_USER, kKey, "Other", "b");
 
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W(""));
 
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kKey, ""));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
@@ -95,7 +101,7 @@ TEST_F(RegistryRemoval, EmptyNameDeletesTheUnnamedValue) {
 TEST_F(RegistryRemoval, KeyLeftWithoutValuesStays) {
     SetRegString(HKEY_CURRENT_USER, kKey, "Only", "x");
 
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "Only");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("Only"));
 
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kKey, "Only"));
     EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kKey));
@@ -104,9 +110,9 @@ TEST_F(RegistryRemoval, KeyLeftWithoutValuesStays) {
 TEST_F(RegistryRemoval, MissingKeyOrValueChangesNothing) {
     SetRegString(HKEY_CURRENT_USER, kKey, "Other", "b");
 
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey + "\\Missing"s, "Other");
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "Missing");
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey + "\\Missing"s), W("Other"));
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("Missing"));
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W(""));
 
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
     // No key is created on the way.
@@ -117,7 +123,7 @@ TEST_F(RegistryRemoval, EmptyPathDeletesTheValueInTheRootKey) {
     SetRegString(HKEY_CURRENT_USER, "", kRootValue, "x");
     ASSERT_TRUE(RegValueExists(HKEY_CURRENT_USER, "", kRootValue));
 
-    removal::DeleteRegValue("", "", kRootValue);
+    removal::DeleteRegValue("", W(""), W(kRootValue));
 
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, "", kRootValue));
 }
@@ -140,7 +146,7 @@ TEST_F(RegistryRemoval, RootTextChoosesTheKeyThatLosesTheValue) {
         SetRegString(HKEY_LOCAL_MACHINE, kKey, "Value", "machine");
         SetRegString(HKEY_CURRENT_USER, kKey, "Value", "user");
 
-        removal::DeleteRegValue(c.root, kKey, "Value");
+        removal::DeleteRegValue(c.root, W(kKey), W("Value"));
 
         EXPECT_EQ(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "Value"), !c.machine_value_deleted);
         EXPECT_EQ(RegValueExists(HKEY_CURRENT_USER, kKey, "Value"), c.machine_value_deleted);
@@ -152,7 +158,7 @@ TEST_F(RegistryRemoval, DeleteRegKeyRemovesAKeyWithoutSubkeys) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s, "DisplayName", "Other");
 
-    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry), ERROR_SUCCESS);
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry)), ERROR_SUCCESS);
 
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry));
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s));
@@ -162,8 +168,8 @@ TEST_F(RegistryRemoval, DeleteRegKeyRemovesAKeyWithoutSubkeys) {
 TEST_F(RegistryRemoval, DeleteRegKeyTellsWhyForAMissingKeyAndNoRoot) {
     SetRegString(HKEY_LOCAL_MACHINE, kKey, "Value", "x");
 
-    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, kKey + "\\Missing"s), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(removal::DeleteRegKey(nullptr, kKey), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(kKey + "\\Missing"s)), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(removal::DeleteRegKey(nullptr, W(kKey)), ERROR_INVALID_HANDLE);
 
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "Value"));
 }
@@ -173,7 +179,7 @@ TEST_F(RegistryRemoval, DeleteRegKeyLeavesTheSubkeysOfAKey) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, entry + "\\Sub", "Kept", "x");
 
-    bool deleted = removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry) == ERROR_SUCCESS;
+    bool deleted = removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry)) == ERROR_SUCCESS;
 
     // Wine, like Windows, refuses to delete a key that has subkeys: the
     // deletion is not recursive, and the result says so.
