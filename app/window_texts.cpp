@@ -46,14 +46,17 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     InstallDir = module ? win::FolderOfPath(*module) : std::wstring();
     if (!InstallDir.empty()) InstallFolder = win::HeldFolder::Open(InstallDir);
 
-    // The description is read from the held folder, by the path the system
-    // gives it; from a folder that cannot be held (reached as a link) by
-    // its name, and that folder is never swept. Without a folder there is
-    // nothing to read: an empty path reads as a missing file.
-    std::wstring ini_path = InstallFolder        ? InstallFolder->Path() + L"\\Uninstall.ini"
-                            : InstallDir.empty() ? std::wstring()
-                                                 : win::LongPathOf(InstallDir + L"Uninstall.ini");
-    UninstallIni = std::make_unique<description::IniReader>(ini_path);
+    // The description is read once, from the held folder, relative to it;
+    // from a folder that cannot be held (reached as a link) by its name,
+    // and that folder is never swept. Without a folder there is nothing to
+    // read: an empty path reads as a missing file.
+    if (InstallFolder) {
+        UninstallIni = std::make_unique<description::IniReader>(
+            InstallFolder->Handle(), L"Uninstall.ini", InstallFolder->Path() + L"\\Uninstall.ini");
+    } else {
+        UninstallIni = std::make_unique<description::IniReader>(
+            InstallDir.empty() ? std::wstring() : win::LongPathOf(InstallDir + L"Uninstall.ini"));
+    }
     UninstallIni->SetSection("uninstall12");
 
     description::IniReader& ini = *UninstallIni;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/scratch.h"
+#include "support/unix_side.h"
 
 namespace {
 
@@ -48,14 +49,51 @@ TEST(LogFile, TwoWritersAtOnceBothAddAtTheEnd) {
     EXPECT_EQ(ReadFileBytes(path), "one\r\ntwo\r\nthree\r\n");
 }
 
+// A log in a folder that is not there yet: each missing level is made.
+TEST(LogFile, MissingFoldersAreMade) {
+    ScratchFolder scratch("log-file-new-folder");
+    const std::wstring path = Wide(scratch / "Logs\\sample viewer\\run.log");
+
+    app::LogFile log(path);
+    log.Line(L"written");
+
+    EXPECT_EQ(ReadFileBytes(path), "written\r\n");
+}
+
 TEST(LogFile, OneThatCannotBeOpenedWritesNothingAndStopsNothing) {
     ScratchFolder scratch("log-file-missing");
-    const std::wstring folder = Wide(scratch / "no such folder");
-    for (const std::wstring& path : {folder + L"\\run.log", Wide(scratch.Path()), std::wstring()}) {
+    WriteFileBytes(scratch / "a file", "kept");
+    const std::wstring below_a_file = Wide(scratch / "a file\\below\\run.log");
+    for (const std::wstring& path : {below_a_file, Wide(scratch.Path()), std::wstring()}) {
         app::LogFile log(path);
         log.Line(L"nowhere");
     }
-    EXPECT_FALSE(Exists(folder));
+    EXPECT_EQ(ReadFileBytes(scratch / "a file"), "kept");
+}
+
+// A log whose folder, or the log itself, leads elsewhere is not written:
+// a privileged run would create or append to a file of someone else's
+// choosing.
+TEST(LogFile, NothingIsWrittenThroughALink) {
+    ScratchFolder scratch("log-file-links");
+    MakeFolders(scratch / "elsewhere");
+    WriteFileBytes(scratch / "elsewhere\\victim.txt", "victim\r\n");
+    const std::string unix_scratch = UnixPathOf(scratch.Path());
+    RunUnix("/bin/ln -s " + unix_scratch + "/elsewhere " + unix_scratch + "/linked",
+            [&] { return Exists(Wide(scratch / "linked")); });
+    RunUnix("/bin/ln -s " + unix_scratch + "/elsewhere/victim.txt " + unix_scratch + "/symlink.log",
+            [&] { return Exists(Wide(scratch / "symlink.log")); });
+    RunUnix("/bin/ln " + unix_scratch + "/elsewhere/victim.txt " + unix_scratch + "/hardlink.log",
+            [&] { return Exists(Wide(scratch / "hardlink.log")); });
+    for (const char* name : {"linked\\victim.txt", "linked\\new.log", "linked\\new\\run.log",
+                             "symlink.log", "hardlink.log"}) {
+        SCOPED_TRACE(name);
+        app::LogFile log(Wide(scratch / name));
+        log.Line(L"planted");
+    }
+    EXPECT_EQ(ReadFileBytes(scratch / "elsewhere\\victim.txt"), "victim\r\n");
+    EXPECT_FALSE(Exists(Wide(scratch / "elsewhere\\new.log")));
+    EXPECT_FALSE(Exists(Wide(scratch / "elsewhere\\new")));
 }
 
 }  // namespace
