@@ -3,6 +3,8 @@
 #include "app/app_key.h"
 #include "app/pattern.h"
 #include "app/program_state.h"
+#include "win/gate/privilege.h"
+#include "win/path_safety.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 
@@ -37,6 +39,18 @@ std::string TextOrDefault(std::string text, const char* fallback) {
     return text.empty() ? fallback : text;
 }
 
+// Whoever may change the installation folder may also replace the program
+// or its description before it starts, which no check inside can prevent;
+// the run goes on, since an administrator must be able to remove such an
+// installation, but the log says so.
+void WarnOfAnOpenFolder(win::Log& log) {
+    if (!InstallFolder || !win::gate::ProcessPrivilege().privileged) return;
+    win::PathSafety safety;
+    if (safety.OnlyAdministratorsCanChangeFolder(InstallFolder->Path())) return;
+    log.Line(L"Warning: others than administrators may change the installation folder " +
+             InstallDir + L" or a folder above it");
+}
+
 }  // namespace
 
 bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
@@ -67,6 +81,7 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     line += L"Uninstall.ini: ";
     line += DescriptionFound ? L"found" : L"not found, or not read whole";
     RunLog->Line(line);
+    WarnOfAnOpenFolder(*RunLog);
     AppKey = AppKeyFromName(AppName);
 
     texts.title = ini.ReadString("2", "");

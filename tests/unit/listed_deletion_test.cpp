@@ -11,7 +11,6 @@
 #include "removal/empty_folder.h"
 #include "removal/listed_file.h"
 #include "support/scratch.h"
-#include "support/unix_side.h"
 #include "win/handles.h"
 
 namespace {
@@ -64,42 +63,35 @@ TEST(ListedFileOutcome, RemovedOnlyWhenAFreshOpenFindsItGoneOrPending) {
     EXPECT_TRUE(FileExists(taken_back));
 }
 
-// A tree behind a link: "app" holds a link "data" to "target". Where others
-// may change the folder that holds the link, or the folder the link leads
-// into, nothing behind it goes: neither a listed file nor an empty folder.
+// A tree behind a link (made by make_links.sh): "app" holds a link "data"
+// to "target". Where others may change the folder that holds the link, or
+// the folder the link leads into, nothing behind it goes: neither a listed
+// file nor an empty folder.
 TEST(BehindALink, NothingGoesWhereOthersMayChangeEitherChain) {
     struct Case {
         const char* name;
-        bool others_change_link_folder;
-        bool others_change_target;
+        const char* folder;
         bool goes;
     };
     const Case cases[] = {
-        {"a link only administrators made, into their folder", false, false, true},
-        {"a link in a folder that others may change", true, false, false},
-        {"a link into a folder that others may change", false, true, false},
+        {"a link only administrators made, into their folder", "admin", true},
+        {"a link in a folder that others may change", "open-link", false},
+        {"a link into a folder that others may change", "open-target", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder scratch("behind-a-link");
-        MakeFolders(scratch / "app");
-        MakeFolders(scratch / "target\\empty");
-        WriteFileBytes(scratch / "target\\listed.txt", "x");
-        RunUnix("/bin/ln -s " + UnixPathOf(scratch / "target") + " " +
-                    UnixPathOf(scratch / "app") + "/data",
-                [&] { return FolderExists(scratch / "app\\data"); });
-        if (c.others_change_link_folder) AnyoneMayChange(scratch / "app");
-        if (c.others_change_target) AnyoneMayChange(scratch / "target");
+        const std::string base = std::string("C:\\uninstaller-links\\gate\\") + c.folder + "\\";
+        ASSERT_TRUE(FileExists(base + "app\\data\\listed.txt")) << "make_links.sh did not run";
 
-        const removal::StepResult file = DeleteAndSettle(scratch / "app\\data\\listed.txt");
+        const removal::StepResult file = DeleteAndSettle(base + "app\\data\\listed.txt");
         win::PathSafety safety;
         const removal::StepResult folder =
-            removal::RemoveEmptyFolder(Wide(scratch / "app\\data\\empty"), {}, safety);
+            removal::RemoveEmptyFolder(Wide(base + "app\\data\\empty"), {}, safety);
 
         EXPECT_EQ(file.outcome, c.goes ? win::Outcome::Removed : win::Outcome::LeftUnsafe);
         EXPECT_EQ(folder.outcome, c.goes ? win::Outcome::Removed : win::Outcome::LeftUnsafe);
-        EXPECT_EQ(FileExists(scratch / "target\\listed.txt"), !c.goes);
-        EXPECT_EQ(FolderExists(scratch / "target\\empty"), !c.goes);
+        EXPECT_EQ(FileExists(base + "target\\listed.txt"), !c.goes);
+        EXPECT_EQ(FolderExists(base + "target\\empty"), !c.goes);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "support/scratch.h"
-#include "support/unix_side.h"
 
 namespace {
 
@@ -71,29 +70,21 @@ TEST(LogFile, OneThatCannotBeOpenedWritesNothingAndStopsNothing) {
     EXPECT_EQ(ReadFileBytes(scratch / "a file"), "kept");
 }
 
-// A log whose folder, or the log itself, leads elsewhere is not written:
-// a privileged run would create or append to a file of someone else's
-// choosing.
+// A log whose folder, or the log itself, leads elsewhere is not written
+// (links made by make_links.sh): a privileged run would create or append
+// to a file of someone else's choosing.
 TEST(LogFile, NothingIsWrittenThroughALink) {
-    ScratchFolder scratch("log-file-links");
-    MakeFolders(scratch / "elsewhere");
-    WriteFileBytes(scratch / "elsewhere\\victim.txt", "victim\r\n");
-    const std::string unix_scratch = UnixPathOf(scratch.Path());
-    RunUnix("/bin/ln -s " + unix_scratch + "/elsewhere " + unix_scratch + "/linked",
-            [&] { return Exists(Wide(scratch / "linked")); });
-    RunUnix("/bin/ln -s " + unix_scratch + "/elsewhere/victim.txt " + unix_scratch + "/symlink.log",
-            [&] { return Exists(Wide(scratch / "symlink.log")); });
-    RunUnix("/bin/ln " + unix_scratch + "/elsewhere/victim.txt " + unix_scratch + "/hardlink.log",
-            [&] { return Exists(Wide(scratch / "hardlink.log")); });
+    const std::string base = "C:\\uninstaller-links\\gate\\log\\";
+    ASSERT_TRUE(FileExists(base + "elsewhere\\victim.txt")) << "make_links.sh did not run";
     for (const char* name : {"linked\\victim.txt", "linked\\new.log", "linked\\new\\run.log",
                              "symlink.log", "hardlink.log"}) {
         SCOPED_TRACE(name);
-        app::LogFile log(Wide(scratch / name));
+        app::LogFile log(Wide(base + name));
         log.Line(L"planted");
     }
-    EXPECT_EQ(ReadFileBytes(scratch / "elsewhere\\victim.txt"), "victim\r\n");
-    EXPECT_FALSE(Exists(Wide(scratch / "elsewhere\\new.log")));
-    EXPECT_FALSE(Exists(Wide(scratch / "elsewhere\\new")));
+    EXPECT_EQ(ReadFileBytes(base + "elsewhere\\victim.txt"), "victim\r\n");
+    EXPECT_FALSE(Exists(Wide(base + "elsewhere\\new.log")));
+    EXPECT_FALSE(Exists(Wide(base + "elsewhere\\new")));
 }
 
 }  // namespace
