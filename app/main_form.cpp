@@ -40,7 +40,7 @@ MainForm& CreateMainForm(std::unique_ptr<controls::Form>& window) {
 
     controls::InitCommonControlsOnce();
 
-    f.Label4 = &window->Add<Label>(Label::Kind::SingleLineAutoSize, 3, 317, 0, 0, "Label4");
+    f.Label4 = &window->Add<Label>(Label::Kind::SingleLineAutoSize, 3, 317, 0, 0, L"Label4");
     FontSpec footer_font;
     footer_font.color = kBlack;
     footer_font.bold = true;
@@ -61,15 +61,15 @@ MainForm& CreateMainForm(std::unique_ptr<controls::Form>& window) {
     f.ContentPanel->SetTransparent(true);
 
     controls::Panel& content = *f.ContentPanel;
-    f.Label1 = &content.Add<Label>(Label::Kind::SingleLineAutoSize, 64, 8, 0, 0, "Label1");
+    f.Label1 = &content.Add<Label>(Label::Kind::SingleLineAutoSize, 64, 8, 0, 0, L"Label1");
     FontSpec title_font = content.Font();
     title_font.bold = true;
     f.Label1->SetFont(title_font);
     f.Label1->SetTransparent(true);
-    f.Label3 = &content.Add<Label>(Label::Kind::WordWrap, 56, 80, 65, 44, "Label3");
+    f.Label3 = &content.Add<Label>(Label::Kind::WordWrap, 56, 80, 65, 44, L"Label3");
     f.Label3->SetFont(content.Font());
     f.Label3->SetTransparent(true);
-    f.Label2 = &content.Add<Label>(Label::Kind::WordWrap, 64, 24, 64, 44, "Label2");
+    f.Label2 = &content.Add<Label>(Label::Kind::WordWrap, 64, 24, 64, 44, L"Label2");
     f.Label2->SetFont(content.Font());
     f.Label2->SetTransparent(true);
     f.HeaderLine = &content.Add<controls::SeparatorLine>(0, 59, 200, 3);

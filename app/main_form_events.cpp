@@ -15,10 +15,10 @@ namespace {
 
 // The closing message, telling of what stays until the next restart where
 // the description has words for it, and of what stays for another reason.
-std::string ClosingMessage() {
-    std::string message = FinalMessage;
-    if (RestartPending && !RestartNote.empty()) message += "\r\n\r\n" + RestartNote;
-    if (LeftBehind) message += "\r\n\r\n" + LeftBehindNote;
+std::wstring ClosingMessage() {
+    std::wstring message = ShownText(FinalMessage);
+    if (RestartPending && !RestartNote.empty()) message += L"\r\n\r\n" + ShownText(RestartNote);
+    if (LeftBehind) message += L"\r\n\r\n" + ShownText(LeftBehindNote);
     return message;
 }
 
@@ -58,9 +58,9 @@ void FinishTimerTick(MainForm& form, controls::Timer& sender) {
     if (outcome.scheduled_for_restart) RestartPending = true;
     if (outcome.left_behind) LeftBehind = true;
     form.Window->Hide();
-    const std::string caption = form.Window->Text();
-    const std::string message = ClosingMessage();
-    MessageBoxA(form.Window->Handle(), message.c_str(), caption.c_str(), MB_ICONINFORMATION);
+    const std::wstring caption = form.Window->Text();
+    const std::wstring message = ClosingMessage();
+    MessageBoxW(form.Window->Handle(), message.c_str(), caption.c_str(), MB_ICONINFORMATION);
     finish::StartSelfRemoval(outcome, *RunLog);
     form.Window->Close();
 }

@@ -2,17 +2,21 @@
 
 #include <climits>
 
+#include "win/utf16_text.h"
+
 namespace app {
 namespace {
 
 const size_t kMaxDirectiveInMessage = 31;
 
-bool IsDigit(char c) {
+template <typename Char>
+bool IsDigit(Char c) {
     return c >= '0' && c <= '9';
 }
 
 // Reads decimal digits at pos, held at INT_MAX.
-int ReadNumber(std::string_view s, size_t& pos) {
+template <typename Char>
+int ReadNumber(std::basic_string_view<Char> s, size_t& pos) {
     long long n = 0;
     while (pos < s.size() && IsDigit(s[pos])) {
         n = n * 10 + (s[pos++] - '0');
@@ -21,23 +25,31 @@ int ReadNumber(std::string_view s, size_t& pos) {
     return static_cast<int>(n);
 }
 
-FormatResult Malformed(const char* before, std::string_view directive, const char* after) {
-    FormatResult r;
-    r.status = FormatResult::Status::Malformed;
-    r.message =
-        std::string(before) + std::string(directive.substr(0, kMaxDirectiveInMessage)) + after;
+template <typename Char>
+void AppendAscii(std::basic_string<Char>& out, const char* text) {
+    for (; *text; ++text) out += static_cast<Char>(*text);
+}
+
+template <typename Char>
+BasicFormatResult<Char> Malformed(const char* before, std::basic_string_view<Char> directive,
+                                  const char* after) {
+    BasicFormatResult<Char> r;
+    r.status = FormatStatus::Malformed;
+    AppendAscii(r.message, before);
+    r.message += directive.substr(0, kMaxDirectiveInMessage);
+    AppendAscii(r.message, after);
     return r;
 }
 
-}  // namespace
-
-FormatResult FormatPattern(std::string_view pattern, std::string_view argument) {
-    FormatResult result;
-    std::string& out = result.text;
+template <typename Char>
+BasicFormatResult<Char> Format(std::basic_string_view<Char> pattern,
+                               std::basic_string_view<Char> argument) {
+    BasicFormatResult<Char> result;
+    std::basic_string<Char>& out = result.text;
     int last_used = -1;
     size_t pos = 0;
     while (pos < pattern.size()) {
-        char c = pattern[pos];
+        const Char c = pattern[pos];
         if (c != '%') {
             out += c;
             ++pos;
@@ -84,8 +96,8 @@ FormatResult FormatPattern(std::string_view pattern, std::string_view argument) 
             }
         }
         if (pos >= pattern.size()) break;  // cut off by the end: gives nothing
-        const char letter = pattern[pos++];
-        std::string_view directive = pattern.substr(start, pos - start);
+        const Char letter = pattern[pos++];
+        const std::basic_string_view<Char> directive = pattern.substr(start, pos - start);
 
         // A "*" takes an argument of its own, so there is none left for the letter.
         const int used = index >= 0 ? index : last_used + 1;
@@ -97,14 +109,14 @@ FormatResult FormatPattern(std::string_view pattern, std::string_view argument) 
             return Malformed("Format '", directive, "' invalid or incompatible with argument");
         }
 
-        std::string_view value = argument;
+        std::basic_string_view<Char> value = argument;
         if (precision >= 0 && value.size() > static_cast<size_t>(precision)) {
             value = value.substr(0, static_cast<size_t>(precision));
         }
         size_t pad = static_cast<size_t>(width) > value.size() ? width - value.size() : 0;
         if (out.size() + pad + value.size() > kMaxFormattedLength) {
-            FormatResult too_large;
-            too_large.status = FormatResult::Status::TooLarge;
+            BasicFormatResult<Char> too_large;
+            too_large.status = FormatStatus::TooLarge;
             return too_large;
         }
         if (!left) out.append(pad, ' ');
@@ -112,6 +124,24 @@ FormatResult FormatPattern(std::string_view pattern, std::string_view argument) 
         if (left) out.append(pad, ' ');
     }
     return result;
+}
+
+}  // namespace
+
+FormatResult FormatPattern(std::string_view pattern, std::string_view argument) {
+    return Format(pattern, argument);
+}
+
+FormatResult16 FormatPattern(std::u16string_view pattern, std::u16string_view argument) {
+    return Format(pattern, argument);
+}
+
+FormatResult FormatPatternIn(description::TextForm form, std::string_view pattern,
+                             std::string_view argument) {
+    if (form == description::TextForm::Ansi) return FormatPattern(pattern, argument);
+    const FormatResult16 wide =
+        FormatPattern(win::WideUtf8ToUtf16(pattern), win::WideUtf8ToUtf16(argument));
+    return {wide.status, win::Utf16ToWideUtf8(wide.text), win::Utf16ToWideUtf8(wide.message)};
 }
 
 }  // namespace app

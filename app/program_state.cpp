@@ -6,6 +6,7 @@ std::wstring InstallDir;
 std::optional<win::HeldFolder> InstallFolder;
 std::unique_ptr<description::IniReader> UninstallIni;
 bool DescriptionFound = false;
+description::TextForm TextsForm = description::TextForm::Ansi;
 std::string AppName;
 std::string AppKey;
 std::string FinalMessage;
@@ -19,5 +20,9 @@ namespace {
 win::NoLog g_no_log;
 }  // namespace
 win::Log* RunLog = &g_no_log;
+
+std::wstring ShownText(const std::string& text) {
+    return description::WideText(text, TextsForm);
+}
 
 }  // namespace app

@@ -31,6 +31,13 @@ extern std::unique_ptr<description::IniReader> UninstallIni;
 // installation, and it is never swept.
 extern bool DescriptionFound;
 
+// How the description is written. The texts below hold its values as it
+// gives them: ANSI bytes, or a Unicode description's wide UTF-8.
+extern description::TextForm TextsForm;
+
+// A text of the description as the window and the registry take it.
+std::wstring ShownText(const std::string& text);
+
 extern std::string AppName;       // "appname": the patterns' argument
 extern std::string AppKey;        // name of the application's uninstall entry
 extern std::string FinalMessage;  // text of the closing message

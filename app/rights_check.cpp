@@ -36,15 +36,15 @@ bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
 }
 
 EntryRights UninstallEntryRights(HKEY root, const wchar_t* root_name, win::Log& log) {
-    const std::string key = removal::kUninstallKey + AppKey;
+    const std::wstring key = ShownText(removal::kUninstallKey + AppKey);
     win::UniqueKey opened;
-    const LONG result = RegOpenKeyExA(root, key.c_str(), 0, DELETE, opened.put());
+    const LONG result = RegOpenKeyExW(root, key.c_str(), 0, DELETE, opened.put());
     // Only a refusal says that an entry is there and may not be deleted; a
     // name the registry cannot hold names no entry.
     const EntryRights rights = result == ERROR_SUCCESS         ? EntryRights::MayDelete
                                : result == ERROR_ACCESS_DENIED ? EntryRights::Refused
                                                                : EntryRights::Absent;
-    const std::wstring subject = std::wstring(root_name) + L"\\" + win::Widen(key, CP_ACP);
+    const std::wstring subject = std::wstring(root_name) + L"\\" + key;
     log.Line(L"rights to delete the uninstall entry " + subject + L": " +
              (rights == EntryRights::MayDelete ? L"yes"
               : rights == EntryRights::Absent
@@ -130,8 +130,8 @@ RightsOutcome CheckRights(bool may_prompt, const std::wstring& copy_arguments, w
     return {RightsOutcome::Kind::Refused};
 }
 
-void ShowMissingRights(const char* caption) {
-    MessageBoxA(nullptr, RightsMessage.c_str(), caption, MB_ICONSTOP | MB_TASKMODAL);
+void ShowMissingRights(const wchar_t* caption) {
+    MessageBoxW(nullptr, ShownText(RightsMessage).c_str(), caption, MB_ICONSTOP | MB_TASKMODAL);
 }
 
 }  // namespace app

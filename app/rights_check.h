@@ -27,6 +27,6 @@ struct RightsOutcome {
 RightsOutcome CheckRights(bool may_prompt, const std::wstring& copy_arguments, win::Log& log);
 
 // The message of a refusal, without owner (the window never showed).
-void ShowMissingRights(const char* caption);
+void ShowMissingRights(const wchar_t* caption);
 
 }  // namespace app

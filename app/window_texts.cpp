@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "win/gate/privilege.h"
 #include "win/path_safety.h"
+#include "win/code_page.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 
@@ -14,13 +15,17 @@ namespace {
 // Formats a pattern with AppName into out; false with the error when the
 // pattern is malformed.
 bool FormatWithAppName(const std::string& pattern, std::string& out, win::FatalError& error) {
-    FormatResult r = FormatPattern(pattern, AppName);
+    FormatResult r = FormatPatternIn(TextsForm, pattern, AppName);
     switch (r.status) {
         case FormatResult::Status::Ok:
             out = std::move(r.text);
             return true;
         case FormatResult::Status::Malformed:
-            error = {win::ErrorKind::FormatError, r.message};
+            // The error report is ANSI text: the directive as the code page has it.
+            error = {win::ErrorKind::FormatError,
+                     TextsForm == description::TextForm::Ansi
+                         ? r.message
+                         : win::Narrow(win::FromWideUtf8(r.message), CP_ACP)};
             return false;
         case FormatResult::Status::TooLarge:
             error = {win::ErrorKind::OutOfMemory, "Out of memory"};
@@ -75,6 +80,7 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
 
     description::IniReader& ini = *UninstallIni;
     AppName = ini.ReadString("appname", "");
+    TextsForm = ini.Form();
     DescriptionFound = ini.ReadInFull();
     std::wstring line = L"Description ";
     line += InstallDir;
@@ -112,13 +118,13 @@ void LoadWindowTexts(MainForm& form) {
         form.Window->FailHere(error.kind, error.message);
         return;
     }
-    form.Label1->SetText(texts.title);
-    form.Label2->SetText(texts.subtitle);
+    form.Label1->SetText(ShownText(texts.title));
+    form.Label2->SetText(ShownText(texts.subtitle));
     form.Window->SetText(form.Label2->Text());
-    form.CancelButton->SetText(texts.cancel);
-    form.UninstallButton->SetText(texts.uninstall);
-    form.Label3->SetText(texts.explanation);
-    form.Label4->SetText(texts.footer);
+    form.CancelButton->SetText(ShownText(texts.cancel));
+    form.UninstallButton->SetText(ShownText(texts.uninstall));
+    form.Label3->SetText(ShownText(texts.explanation));
+    form.Label4->SetText(ShownText(texts.footer));
 }
 
 }  // namespace app

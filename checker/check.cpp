@@ -42,67 +42,6 @@ bool IsWholeNumber(std::string_view s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The text the program parses from a file's bytes: a file that starts with
-// a UTF-8 or UTF-16 byte-order mark is converted, any other taken as is.
-struct DecodedText {
-    std::string text;
-    const char* mark = nullptr;    // the encoding a byte-order mark announced
-    std::vector<int> lossy_lines;  // lines with characters the code page cannot hold
-};
-
-// The lines, counted as the parser counts them, whose characters do not all
-// have an equivalent in the code page.
-std::vector<int> LossyLines(std::string_view unicode, Unicode encoding, int code_page) {
-    const size_t unit = encoding == Unicode::Utf8 ? 1 : 2;
-    auto at = [&](size_t i) -> unsigned {
-        const unsigned first = static_cast<unsigned char>(unicode[i]);
-        if (unit == 1) return first;
-        const unsigned second = static_cast<unsigned char>(unicode[i + 1]);
-        return encoding == Unicode::Utf16Le ? first | second << 8 : first << 8 | second;
-    };
-    std::vector<int> lines;
-    int number = 0;
-    size_t pos = 0;
-    while (pos < unicode.size()) {
-        ++number;
-        size_t end = pos;
-        while (end < unicode.size() && at(end) != '\r' && at(end) != '\n') end += unit;
-        if (FromUnicode(unicode.substr(pos, end - pos), encoding, code_page).lossy) {
-            lines.push_back(number);
-        }
-        pos = end;
-        if (pos < unicode.size() && at(pos) == '\r') pos += unit;
-        if (pos < unicode.size() && at(pos) == '\n') pos += unit;
-    }
-    return lines;
-}
-
-DecodedText Decode(std::string_view bytes, int code_page) {
-    auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-    struct Mark {
-        std::string_view bytes;
-        Unicode encoding;
-        const char* name;
-    };
-    const Mark marks[] = {
-        {"\xEF\xBB\xBF", Unicode::Utf8, "UTF-8"},
-        {"\xFF\xFE", Unicode::Utf16Le, "UTF-16 (little-endian)"},
-        {"\xFE\xFF", Unicode::Utf16Be, "UTF-16 (big-endian)"},
-    };
-    for (const Mark& mark : marks) {
-        if (!starts(mark.bytes)) continue;
-        std::string_view rest = bytes.substr(mark.bytes.size());
-        // A last odd byte of UTF-16 text is no character.
-        if (mark.encoding != Unicode::Utf8) rest = rest.substr(0, rest.size() & ~size_t{1});
-        Conversion converted = FromUnicode(rest, mark.encoding, code_page);
-        DecodedText decoded{std::move(converted.text), mark.name, {}};
-        // Only a lossy file is converted again, line by line, to find where.
-        if (converted.lossy) decoded.lossy_lines = LossyLines(rest, mark.encoding, code_page);
-        return decoded;
-    }
-    return {std::string(bytes), nullptr, {}};
-}
-
 // The lines of the first section line and key line of each name.
 class LineIndex {
 public:
@@ -154,7 +93,10 @@ public:
           lines_(lines),
           index_(lines),
           options_(options),
-          lead_(LeadByteRule(options.code_page)),
+          // A Unicode description's text is UTF-8, where no byte is a
+          // lead byte.
+          lead_(document.Form() == description::TextForm::Unicode ? win::NoLeadBytes
+                                                                  : LeadByteRule(options.code_page)),
           result_(result) {}
 
     void Run() {
@@ -389,7 +331,8 @@ private:
             const int line = index_.Key(kTexts, text.key);
             std::string value = doc_.ReadString(kTexts, text.key, "");
             if (text.pattern) {
-                app::FormatResult formatted = app::FormatPattern(value, result_.app_name);
+                app::FormatResult formatted =
+                    app::FormatPatternIn(doc_.Form(), value, result_.app_name);
                 if (formatted.status != app::FormatResult::Status::Ok) {
                     const std::string message =
                         formatted.status == app::FormatResult::Status::Malformed ? formatted.message
@@ -575,32 +518,31 @@ std::string InstallFolderText(const CheckOptions& options) {
 
 CheckResult CheckDescription(std::string_view file_bytes, const CheckOptions& options) {
     CheckResult result;
-    DecodedText decoded;
+    std::string text;
+    description::TextForm form = description::TextForm::Ansi;
     if (file_bytes.size() > description::kMaxDescriptionBytes) {
         result.findings.push_back({1, Severity::Error,
                                    "larger than " +
                                        std::to_string(description::kMaxDescriptionBytes >> 20) +
                                        " MB: the program reads it as empty"});
     } else {
-        decoded = Decode(file_bytes, options.code_page);
+        description::DecodedText decoded = description::DecodeFile(file_bytes);
+        form = decoded.form;
+        text = std::move(decoded.text);
     }
-    if (decoded.mark) {
+    // A Unicode description names everything as written; only an ANSI one
+    // depends on what the code page holds.
+    result.form = form;
+    if (form == description::TextForm::Ansi) {
+        CheckBytes(text, options.code_page, result.findings);
+    } else if (text.find("\xEF\xBF\xBD") != std::string::npos) {
         result.findings.push_back({1, Severity::Warning,
-                                   std::string("byte-order mark: the file is ") + decoded.mark +
-                                       " and the program converts it to its ANSI code page "
-                                       "(here " +
-                                       std::to_string(options.code_page) + ")"});
+                                   "the file holds bytes that are no UTF-8 (or U+FFFD): the "
+                                   "program reads each as U+FFFD"});
     }
-    for (int line : decoded.lossy_lines) {
-        result.findings.push_back({line, Severity::Warning,
-                                   "some characters have no equivalent in code page " +
-                                       std::to_string(options.code_page) +
-                                       ": the conversion replaces them"});
-    }
-    CheckBytes(decoded.text, options.code_page, result.findings);
 
     std::vector<IniLine> lines;
-    IniDocument document = IniDocument::Parse(decoded.text, &lines);
+    IniDocument document = IniDocument::Parse(text, &lines, form);
     Checks(document, lines, options, result).Run();
     std::stable_sort(result.findings.begin(), result.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "description/ini_document.h"
+
 namespace checker {
 
 enum class Severity { Error, Warning };
@@ -61,6 +63,9 @@ struct CheckOptions {
 };
 
 struct CheckResult {
+    // Unicode after a byte-order mark: then every text below is wide UTF-8
+    // (win/utf16_text.h) and names things as written; else ANSI bytes.
+    description::TextForm form = description::TextForm::Ansi;
     std::vector<Finding> findings;  // by line
     std::string app_name;
     std::string app_key;

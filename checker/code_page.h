@@ -7,8 +7,6 @@
 
 namespace checker {
 
-enum class Unicode { Utf8, Utf16Le, Utf16Be };
-
 struct Conversion {
     std::string text;
     bool lossy = false;  // some characters have no equivalent and were replaced
@@ -16,9 +14,6 @@ struct Conversion {
 
 // Whether texts of the code page can be converted here.
 bool CodePageAvailable(int code_page);
-
-// Unicode text without its byte-order mark as text of the code page.
-Conversion FromUnicode(std::string_view bytes, Unicode encoding, int code_page);
 
 // Text of the code page as UTF-8.
 std::string ToUtf8(std::string_view text, int code_page);

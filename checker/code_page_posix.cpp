@@ -56,30 +56,10 @@ private:
     iconv_t cd_;
 };
 
-size_t Utf8Length(std::string_view s) {
-    auto lead = static_cast<unsigned char>(s[0]);
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 }  // namespace
 
 bool CodePageAvailable(int code_page) {
     return code_page > 0 && Converter("UTF-8", IconvName(code_page)).ok();
-}
-
-Conversion FromUnicode(std::string_view bytes, Unicode encoding, int code_page) {
-    const bool big = encoding == Unicode::Utf16Be;
-    const char* from = encoding == Unicode::Utf8 ? "UTF-8" : big ? "UTF-16BE" : "UTF-16LE";
-    Converter converter(IconvName(code_page), from);
-    if (encoding == Unicode::Utf8) return converter.Run(bytes, "?", Utf8Length);
-    return converter.Run(bytes, "?", [big](std::string_view s) -> size_t {
-        if (s.size() < 4) return 2;
-        auto high = static_cast<unsigned char>(s[big ? 0 : 1]);
-        return high >= 0xD8 && high <= 0xDB ? 4 : 2;  // a surrogate pair is one character
-    });
 }
 
 std::string ToUtf8(std::string_view text, int code_page) {

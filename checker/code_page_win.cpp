@@ -32,13 +32,6 @@ bool CodePageAvailable(int code_page) {
     return code_page > 0 && IsValidCodePage(static_cast<UINT>(code_page));
 }
 
-Conversion FromUnicode(std::string_view bytes, Unicode encoding, int code_page) {
-    if (encoding == Unicode::Utf8)
-        return Narrow(win::Widen(bytes, CP_UTF8), static_cast<UINT>(code_page));
-    return Narrow(win::FromUtf16(bytes, encoding == Unicode::Utf16Le),
-                  static_cast<UINT>(code_page));
-}
-
 std::string ToUtf8(std::string_view text, int code_page) {
     return Narrow(win::Widen(text, static_cast<UINT>(code_page)), CP_UTF8).text;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "checker/code_page.h"
+#include "win/utf16_text.h"
 #include "removal/recorded_items.h"
 
 namespace checker {
@@ -36,9 +37,9 @@ std::string RegistryPath(const std::string& root, const std::string& key) {
     return key.empty() ? root : root + "\\" + key;
 }
 
-// A JSON string of UTF-8 text.
-std::string Json(const std::string& utf8) {
-    std::string out = "\"";
+// UTF-8 text escaped for a JSON string.
+std::string JsonEscaped(const std::string& utf8) {
+    std::string out;
     for (char c : utf8) {
         switch (c) {
             case '"':
@@ -66,7 +67,44 @@ std::string Json(const std::string& utf8) {
                 }
         }
     }
-    return out + "\"";
+    return out;
+}
+
+// A JSON string of UTF-8 text.
+std::string Json(const std::string& utf8) {
+    return "\"" + JsonEscaped(utf8) + "\"";
+}
+
+bool IsSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDFFF;
+}
+
+// A JSON string of a Unicode description's text (wide UTF-8): every
+// character kept, a lone surrogate as its \u escape.
+std::string JsonOfUnicode(const std::string& text) {
+    const std::u16string wide = win::WideUtf8ToUtf16(text);
+    std::string out = "\"";
+    size_t run = 0;  // start of the well-formed text not yet written
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const bool pair = i + 1 < wide.size() && wide[i] >= 0xD800 && wide[i] <= 0xDBFF &&
+                          wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
+        if (pair) {
+            ++i;
+            continue;
+        }
+        if (!IsSurrogate(wide[i])) continue;
+        out += JsonEscaped(win::Utf16ToUtf8(wide.substr(run, i - run)));
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(wide[i]));
+        out += escaped;
+        run = i + 1;
+    }
+    return out + JsonEscaped(win::Utf16ToUtf8(wide.substr(run))) + "\"";
+}
+
+// A Unicode description's text for people: UTF-8, whatever the code page.
+std::string Utf8OfUnicode(const std::string& text) {
+    return win::Utf16ToUtf8(win::WideUtf8ToUtf16(text));
 }
 
 }  // namespace
@@ -122,7 +160,10 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
     const CheckResult& r = file.result;
     const std::string prefix = file.name + ": ";
     auto line = [&](const std::string& head, const std::string& text) {
-        return head + ForTerminal(text, code_page) + "\n";
+        return head +
+               (r.form == description::TextForm::Unicode ? Utf8OfUnicode(text)
+                                                         : ForTerminal(text, code_page)) +
+               "\n";
     };
     std::string out;
     for (const Finding& f : r.findings) {
@@ -172,11 +213,15 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
 
 std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions& options) {
     const int code_page = options.check.code_page;
-    auto text = [&](const std::string& s) { return Json(ToUtf8(s, code_page)); };
+    bool unicode = false;  // the current file's form
+    auto text = [&](const std::string& s) {
+        return unicode ? JsonOfUnicode(s) : Json(ToUtf8(s, code_page));
+    };
     std::string out = "{\n  \"code_page\": " + std::to_string(code_page) + ",\n  \"files\": [";
     for (size_t i = 0; i < files.size(); ++i) {
         const FileReport& file = files[i];
         const CheckResult& r = file.result;
+        unicode = r.form == description::TextForm::Unicode;
         out += i ? ",\n    {" : "\n    {";
         out += "\n      \"file\": " + Json(FileNameToUtf8(file.name));
         if (!file.read_error.empty()) {

@@ -3,6 +3,7 @@
 set(PORTABLE_SOURCES
   win/ascii.cpp
   win/path_text.cpp
+  win/utf16_text.cpp
   description/ini_document.cpp
   finish/batch_text.cpp
   win/folder_rules.cpp

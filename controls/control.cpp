@@ -64,15 +64,15 @@ void Control::SetHeight(int height) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Control::SetText(const std::string& text) {
-    SetWindowTextA(window_, text.c_str());
+void Control::SetText(const std::wstring& text) {
+    SetWindowTextW(window_, text.c_str());
     Invalidate();
 }
 
-std::string Control::Text() const {
-    int length = GetWindowTextLengthA(window_);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    int copied = GetWindowTextA(window_, text.data(), length + 1);
+std::wstring Control::Text() const {
+    int length = GetWindowTextLengthW(window_);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    int copied = GetWindowTextW(window_, text.data(), length + 1);
     text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
     return text;
 }

@@ -39,8 +39,10 @@ public:
     void SetWidth(int width);    // keeps the left edge
     void SetHeight(int height);  // keeps the top edge
 
-    virtual void SetText(const std::string& text);
-    std::string Text() const;
+    // Texts are UTF-16: every window of this layer is a Unicode window, so
+    // that a text outside the ANSI code page shows as it is.
+    virtual void SetText(const std::wstring& text);
+    std::wstring Text() const;
 
     virtual void SetFont(const FontSpec& font);
     const FontSpec& Font() const { return font_spec_; }

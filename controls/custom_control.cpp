@@ -6,21 +6,21 @@
 namespace controls {
 namespace {
 
-const char kClassName[] = "UninstallerControl";
+const wchar_t kClassName[] = L"UninstallerControl";
 
 }  // namespace
 
 CustomControl::CustomControl(Control& parent, int x, int y, int width, int height, DWORD style)
     : Control(&parent) {
     RegisterWindowClassOnce(kClassName, WindowProc, nullptr);
-    CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                    parent.Handle(), nullptr, GetModuleHandleA(nullptr), this);
+    CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+                    parent.Handle(), nullptr, GetModuleHandleW(nullptr), this);
 }
 
 LRESULT CALLBACK CustomControl::WindowProc(HWND window, UINT message, WPARAM wparam,
                                            LPARAM lparam) {
     auto* self = static_cast<CustomControl*>(ControlForMessage(window, message, lparam));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
+    if (!self) return DefWindowProcW(window, message, wparam, lparam);
     return self->HandleMessage(message, wparam, lparam);
 }
 
@@ -40,7 +40,7 @@ LRESULT CustomControl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
             Paint(reinterpret_cast<HDC>(wparam));
             return 0;
         default:
-            return DefWindowProcA(Handle(), message, wparam, lparam);
+            return DefWindowProcW(Handle(), message, wparam, lparam);
     }
 }
 

@@ -8,7 +8,7 @@
 namespace controls {
 namespace {
 
-const char kClassName[] = "UninstallerForm";
+const wchar_t kClassName[] = L"UninstallerForm";
 const DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 }  // namespace
@@ -17,8 +17,8 @@ Form::Form(int x, int y, int client_width, int client_height) : Control(nullptr)
     RegisterWindowClassOnce(kClassName, WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     RECT frame{0, 0, client_width, client_height};
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    CreateWindowExA(0, kClassName, "", kStyle, x, y, frame.right - frame.left,
-                    frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    CreateWindowExW(0, kClassName, L"", kStyle, x, y, frame.right - frame.left,
+                    frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
 }
 
 Form::~Form() {
@@ -40,13 +40,13 @@ void Form::RunMessageLoop() {
     while (!quit && !failure_) {
         WaitMessage();
         MSG msg;
-        while (!failure_ && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (!failure_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 quit = true;  // the messages behind it are still handled
                 continue;
             }
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
 }
@@ -81,7 +81,7 @@ void Form::Tick(UINT_PTR id) {
 
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* self = static_cast<Form*>(ControlForMessage(window, message, lparam));
-    if (!self) return DefWindowProcA(window, message, wparam, lparam);
+    if (!self) return DefWindowProcW(window, message, wparam, lparam);
     return self->HandleMessage(message, wparam, lparam);
 }
 
@@ -102,7 +102,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             // About to be shown: the controls take the sizes they were
             // left to work out while the window was hidden.
             if (reinterpret_cast<WINDOWPOS*>(lparam)->flags & SWP_SHOWWINDOW) UpdateSizes();
-            return DefWindowProcA(Handle(), message, wparam, lparam);
+            return DefWindowProcW(Handle(), message, wparam, lparam);
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:
@@ -110,7 +110,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
             if (wparam) ExitProcess(0);
             return 0;
         default:
-            return DefWindowProcA(Handle(), message, wparam, lparam);
+            return DefWindowProcW(Handle(), message, wparam, lparam);
     }
 }
 

@@ -3,17 +3,17 @@
 namespace controls {
 
 Label::Label(Control& parent, Kind kind, int x, int y, int width, int height,
-             const std::string& text)
+             const std::wstring& text)
     : Control(&parent), kind_(kind) {
     DWORD style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX |
                   (kind == Kind::WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
-    Attach(CreateWindowExA(0, "STATIC", text.c_str(), style, x, y, width, height, parent.Handle(),
-                           nullptr, GetModuleHandleA(nullptr), nullptr));
+    Attach(CreateWindowExW(0, L"STATIC", text.c_str(), style, x, y, width, height, parent.Handle(),
+                           nullptr, GetModuleHandleW(nullptr), nullptr));
     SubclassSystemControl();
     SizeChanged();
 }
 
-void Label::SetText(const std::string& text) {
+void Label::SetText(const std::wstring& text) {
     Control::SetText(text);
     SizeChanged();
 }
@@ -40,14 +40,14 @@ UINT Label::DrawFlags() const {
 void Label::UpdateSize() const {
     if (!size_due_ || !Handle()) return;
     size_due_ = false;
-    std::string text = Text();
+    std::wstring text = Text();
     SIZE extent{0, 0};
     if (!text.empty()) {
         WindowDc dc(Handle());
         HFONT font = font_ ? font_.get() : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
         SelectedObject selected(dc.get(), font);
         RECT r{0, 0, 0, 0};
-        DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &r,
+        DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r,
                   DrawFlags() | DT_CALCRECT);
         extent = SIZE{r.right - r.left, r.bottom - r.top};
     }
@@ -62,11 +62,11 @@ void Label::PrintTo(HDC dc) {
         UniqueBrush brush(CreateSolidBrush(Color()));
         FillRect(dc, &client, brush.get());
     }
-    std::string text = Text();
+    std::wstring text = Text();
     SelectedObject selected(dc, font_ ? font_.get() : GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, font_spec_.color);
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client, DrawFlags());
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, DrawFlags());
 }
 
 }  // namespace controls

@@ -11,9 +11,9 @@ class Label : public Control {
 public:
     enum class Kind { SingleLineAutoSize, WordWrap };
 
-    Label(Control& parent, Kind kind, int x, int y, int width, int height, const std::string& text);
+    Label(Control& parent, Kind kind, int x, int y, int width, int height, const std::wstring& text);
 
-    void SetText(const std::string& text) override;
+    void SetText(const std::wstring& text) override;
     void SetFont(const FontSpec& font) override;
 
     // Draws the text itself, so a transparent label can be composed.

@@ -5,8 +5,8 @@
 namespace controls {
 
 ProgressBar::ProgressBar(Control& parent, int x, int y, int width, int height) : Control(&parent) {
-    Attach(CreateWindowExA(WS_EX_CLIENTEDGE, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, x, y,
-                           width, height, parent.Handle(), nullptr, GetModuleHandleA(nullptr),
+    Attach(CreateWindowExW(WS_EX_CLIENTEDGE, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, x, y,
+                           width, height, parent.Handle(), nullptr, GetModuleHandleW(nullptr),
                            nullptr));
     SubclassSystemControl();
 }

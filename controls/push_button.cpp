@@ -3,8 +3,8 @@
 namespace controls {
 
 PushButton::PushButton(Control& parent, int x, int y, int width, int height) : Control(&parent) {
-    Attach(CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y, width,
-                           height, parent.Handle(), nullptr, GetModuleHandleA(nullptr), nullptr));
+    Attach(CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y, width,
+                           height, parent.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr));
     // Never draw a focus rectangle on it.
     SendMessageA(Handle(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
 }

@@ -4,24 +4,24 @@
 
 namespace controls {
 
-void RegisterWindowClassOnce(const char* name, WNDPROC procedure, HBRUSH background) {
-    WNDCLASSEXA existing{};
+void RegisterWindowClassOnce(const wchar_t* name, WNDPROC procedure, HBRUSH background) {
+    WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExA(GetModuleHandleA(nullptr), name, &existing)) return;
-    WNDCLASSEXA wc{};
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &existing)) return;
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
 }
 
 Control* ControlForMessage(HWND window, UINT message, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* created =
-            static_cast<Control*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+            static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
         if (created) created->Attach(window);
     }
     return Control::FromHandle(window);

@@ -9,7 +9,7 @@ namespace controls {
 class Control;
 
 // Registers a class once per process; later calls do nothing.
-void RegisterWindowClassOnce(const char* name, WNDPROC procedure, HBRUSH background);
+void RegisterWindowClassOnce(const wchar_t* name, WNDPROC procedure, HBRUSH background);
 
 // For a window procedure: on WM_NCCREATE hands the window to the object
 // passed to CreateWindowEx; returns the object behind the window, or null.

@@ -32,6 +32,7 @@ public:
     std::vector<int> NumberedSections(std::string_view prefix) const {
         return document_.NumberedSections(prefix);
     }
+    TextForm Form() const { return document_.Form(); }
 
 private:
     const IniDocument& document_;

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "win/utf16_text.h"
+
 namespace description {
 namespace {
 
@@ -46,8 +48,37 @@ bool IniDocument::Before(const Entry& a, const Entry& b) {
     return std::tie(a.section, a.key) < std::tie(b.section, b.key);
 }
 
-IniDocument IniDocument::Parse(std::string_view bytes, std::vector<IniLine>* lines) {
+DecodedText DecodeFile(std::string_view file) {
+    auto starts = [&](std::string_view mark) { return file.substr(0, mark.size()) == mark; };
+    if (starts("\xEF\xBB\xBF")) {
+        return {TextForm::Unicode, win::Utf16ToWideUtf8(win::Utf8ToUtf16(file.substr(3))), "UTF-8"};
+    }
+    const bool little = starts("\xFF\xFE");
+    if (little || starts("\xFE\xFF")) {
+        return {TextForm::Unicode,
+                win::Utf16ToWideUtf8(win::Utf16FromBytes(file.substr(2), little)),
+                little ? "UTF-16 (little-endian)" : "UTF-16 (big-endian)"};
+    }
+    return {TextForm::Ansi, std::string(file), nullptr};
+}
+
+IniDocument IniDocument::ParseFile(std::string_view file, std::vector<IniLine>* lines) {
+    const DecodedText decoded = DecodeFile(file);
+    return Parse(decoded.text, lines, decoded.form);
+}
+
+IniDocument IniDocument::Parse(std::string_view bytes, std::vector<IniLine>* lines,
+                               TextForm form) {
     IniDocument doc;
+    doc.form_ = form;
+    // The cut counts what the system's buffer counts: bytes, or UTF-16 units.
+    const auto cut = [form](std::string_view value) {
+        return form == TextForm::Unicode ? win::CutToUtf16Units(value, kMaxValueLength)
+                                         : std::string(value.substr(0, kMaxValueLength));
+    };
+    const auto length = [form](std::string_view value) {
+        return form == TextForm::Unicode ? win::WideUtf8ToUtf16(value).size() : value.size();
+    };
     std::vector<size_t> line_of;  // each entry's place in lines
     bool in_section = false;
     std::string_view current_name;
@@ -55,11 +86,11 @@ IniDocument IniDocument::Parse(std::string_view bytes, std::vector<IniLine>* lin
     size_t pos = 0;
     int number = 0;
     const auto add = [&](std::string_view key, std::string_view value) {
-        doc.entries_.push_back({current, Fold(key), std::string(value.substr(0, kMaxValueLength))});
+        doc.entries_.push_back({current, Fold(key), cut(value)});
         if (!lines) return;
         line_of.push_back(lines->size());
         lines->push_back(
-            {number, std::string(current_name), std::string(key), value.size(), false});
+            {number, std::string(current_name), std::string(key), length(value), false});
     };
     while (pos < bytes.size()) {
         ++number;

@@ -1,6 +1,6 @@
 // The contents of an INI-format file and the rules by which its values are
 // read: case-blind names, blanks trimmed, one pair of enclosing quotation
-// marks removed, values cut to 2047 bytes, numbers from leading digits.
+// marks removed, values cut to 2047 characters, numbers from leading digits.
 // Pure text logic: no system calls.
 #pragma once
 
@@ -10,8 +10,15 @@
 
 namespace description {
 
-// Longest value a read gives: what a 2048-byte buffer holds before its zero.
+// Longest value a read gives: what a buffer of 2048 characters holds before
+// its zero. Bytes in an ANSI description, UTF-16 units in a Unicode one.
 constexpr size_t kMaxValueLength = 2047;
+
+// How the file is written. A file that starts with a UTF-8 or UTF-16
+// byte-order mark is Unicode: its values are kept as wide UTF-8
+// (win/utf16_text.h) and name things by their Unicode names. Any other
+// file is ANSI: its values are bytes of the system's ANSI code page.
+enum class TextForm { Ansi, Unicode };
 
 // Largest description file that is read at all; a larger one reads as empty.
 constexpr size_t kMaxDescriptionBytes = 64u << 20;
@@ -22,7 +29,7 @@ struct IniLine {
     int number = 0;           // 1 for the first line
     std::string section;      // the section's name as written
     std::string key;          // the key's name as written; empty on a section line
-    size_t value_length = 0;  // bytes of the value before the cut
+    size_t value_length = 0;  // characters of the value before the cut
     bool repeated = false;    // a section or key of the same name came before
 };
 
@@ -31,7 +38,14 @@ public:
     // Parses the file's bytes. Lines end in CR LF, LF or CR; a NUL ends the
     // text of its line. When lines is given, each section and key line that
     // counts is added to it, in file order.
-    static IniDocument Parse(std::string_view bytes, std::vector<IniLine>* lines = nullptr);
+    static IniDocument Parse(std::string_view bytes, std::vector<IniLine>* lines = nullptr,
+                             TextForm form = TextForm::Ansi);
+
+    // Parses a whole file: Unicode after a byte-order mark (a file with
+    // none is ANSI, as Parse takes it).
+    static IniDocument ParseFile(std::string_view file, std::vector<IniLine>* lines = nullptr);
+
+    TextForm Form() const { return form_; }
 
     // The value of a key in a section, or null when either is missing.
     const std::string* Find(std::string_view section, std::string_view key) const;
@@ -62,7 +76,17 @@ private:
     // a hash table: the lookups are as quick here, and the program smaller.
     static bool Before(const Entry& a, const Entry& b);
     std::vector<Entry> entries_;
+    TextForm form_ = TextForm::Ansi;
 };
+
+// The text of a file in the form it announces: Unicode text as wide UTF-8
+// without its byte-order mark (malformed UTF-8 as U+FFFD), ANSI as is.
+struct DecodedText {
+    TextForm form = TextForm::Ansi;
+    std::string text;
+    const char* mark = nullptr;  // the byte-order mark's encoding, for people
+};
+DecodedText DecodeFile(std::string_view file);
 
 // The number rule of integer values: an optional sign, then the decimal
 // digits at the start; no digits gives 0, an empty value the default.

@@ -35,21 +35,11 @@ std::optional<std::string> ReadWholeFile(HANDLE file) {
     return bytes;
 }
 
-// A file's bytes as text of the ANSI code page: a file that starts with a
-// UTF-8 or UTF-16 byte-order mark is converted; any other is taken as is.
-std::string ToAnsiText(std::string bytes) {
-    auto starts = [&](std::string_view mark) { return bytes.compare(0, mark.size(), mark) == 0; };
-    if (starts("\xEF\xBB\xBF")) {
-        return win::Narrow(win::Widen(std::string_view(bytes).substr(3), CP_UTF8), CP_ACP);
-    }
-    const bool little = starts("\xFF\xFE");
-    if (little || starts("\xFE\xFF")) {
-        return win::Narrow(win::FromUtf16(std::string_view(bytes).substr(2), little), CP_ACP);
-    }
-    return bytes;
-}
-
 }  // namespace
+
+std::wstring WideText(std::string_view value, TextForm form) {
+    return form == TextForm::Unicode ? win::FromWideUtf8(value) : win::Widen(value, CP_ACP);
+}
 
 IniReader::IniReader(HANDLE folder, const std::wstring& name, std::wstring path)
     : path_(std::move(path)) {
@@ -77,7 +67,7 @@ void IniReader::ReadHeld() {
     const std::optional<std::string> bytes =
         file_ ? ReadWholeFile(file_.get()) : std::optional<std::string>();
     read_in_full_ = bytes.has_value();
-    document_ = IniDocument::Parse(ToAnsiText(bytes.value_or("")));
+    document_ = IniDocument::ParseFile(bytes.value_or(""));
 }
 
 win::Outcome IniReader::DeleteHeld(win::PathSafety& safety) {

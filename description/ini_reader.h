@@ -18,6 +18,11 @@
 
 namespace description {
 
+// A value as the wide functions take it: an ANSI description's bytes
+// converted with the ANSI code page (as the ANSI functions would), a
+// Unicode description's as written.
+std::wstring WideText(std::string_view value, TextForm form);
+
 class IniReader {
 public:
     // The file of that name in an open folder (a held one): opened relative
@@ -38,6 +43,9 @@ public:
     // sections named prefix followed by n; ascending.
     std::vector<int> NumberedKeys(const std::vector<std::string_view>& suffixes);
     std::vector<int> NumberedSections(std::string_view prefix);
+
+    // How the file is written.
+    TextForm Form() const { return document_.Form(); }
 
     // Whether the file was there and read whole: a file over the size limit,
     // locked or unreadable reads as empty and gives false.

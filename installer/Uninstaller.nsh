@@ -27,8 +27,10 @@
 ;                           for the current user only.
 ;
 ; Every path and name is written as the installer sees it then: use full
-; paths ($INSTDIR\..., $DESKTOP\...). The description is written in the
-; system's ANSI code page, as the program reads it. The macros use only
+; paths ($INSTDIR\..., $DESKTOP\...). A Unicode installer (Unicode true,
+; the default of NSIS 3) writes a Unicode description, UTF-16LE with a
+; byte-order mark: every name as written, in any language. An ANSI
+; installer writes it in the system's ANSI code page. The macros use only
 ; their own variables and leave $0-$9, $R0-$R9 and the stack alone.
 
 !ifndef UNINSTALLER_NSH
@@ -99,7 +101,8 @@ Var UninstallerLength
 !macroend
 
 ; The entry's name as the program forms it: the name read back from the
-; description, as the code page has it, with every "." and " " made "_".
+; description (as written in a Unicode description, as the code page has it
+; in an ANSI one), with every "." and " " made "_".
 ; A name with a backslash would name a path of keys: it gives none.
 !macro _UninstallerAppKeyFromDescription
   ReadINIStr $UninstallerAppKey "${UNINSTALLER_INI}" uninstall12 appname
@@ -131,6 +134,13 @@ Var UninstallerLength
   CreateDirectory "$INSTDIR"
   File "/oname=$INSTDIR\Uninstall.exe" "${UNINSTALLER_EXE}"
   Delete "${UNINSTALLER_INI}"
+!ifdef NSIS_UNICODE
+  ; The profile functions keep the form of a file that exists: one that
+  ; starts with the UTF-16LE byte-order mark stays UTF-16 with every write.
+  FileOpen $UninstallerValue "${UNINSTALLER_INI}" w
+  FileWriteWord $UninstallerValue 0xFEFF
+  FileClose $UninstallerValue
+!endif
   !insertmacro _UninstallerWriteText uninstall12 appname `${APPNAME}`
   !insertmacro _UninstallerWriteText uninstall12 1 "Cancel"
   !insertmacro _UninstallerWriteText uninstall12 2 "Removal of the program"

@@ -9,11 +9,24 @@
 ; Optional defines (-DNAME=value on the command line):
 ;   SAMPLE_COM_SERVER  a COM server (DLL) to install as preview.ocx,
 ;                      registered now and unregistered by the uninstall.
+;   SAMPLE_FOR_ONE_USER  the same application for the current user only,
+;                      under a Polish name (letters outside most code
+;                      pages): its shortcut and entry in the user's own
+;                      places. The description is Unicode either way.
 ;   OUTFILE            where to write the installer.
 ; and the settings of Uninstaller.nsh (UNINSTALLER_EXE, UNINSTALLER_BITS).
 
 Unicode true
-RequestExecutionLevel admin
+!ifdef SAMPLE_FOR_ONE_USER
+  !define SAMPLE_NAME "Za${U+017C}${U+00F3}${U+0142}${U+0107} Notes"
+  !define SAMPLE_GROUP "${SAMPLE_NAME}"
+  !define UNINSTALLER_ENTRY_ROOT HKCU
+  RequestExecutionLevel user
+!else
+  !define SAMPLE_NAME "Sample Viewer 1.5"
+  !define SAMPLE_GROUP "Sample Viewer"
+  RequestExecutionLevel admin
+!endif
 
 !include "${__FILEDIR__}/Uninstaller.nsh"
 
@@ -21,19 +34,28 @@ RequestExecutionLevel admin
   !define OUTFILE "${__FILEDIR__}/SampleViewerSetup.exe"
 !endif
 
-Name "Sample Viewer 1.5"
+Name "${SAMPLE_NAME}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES\Sample Viewer"
+!ifdef SAMPLE_FOR_ONE_USER
+  InstallDir "$LOCALAPPDATA\Programs\${SAMPLE_NAME}"
+!else
+  InstallDir "$PROGRAMFILES\Sample Viewer"
+!endif
 ShowInstDetails show
 
 Page directory
 Page instfiles
 
 Section "Sample Viewer"
+!ifdef SAMPLE_FOR_ONE_USER
+  ; For one user: the shortcuts of the user's profile, the entry under HKCU.
+  SetShellVarContext current
+!else
   ; For all users: the shortcuts of the common profile, the entry under HKLM.
   SetShellVarContext all
+!endif
   SetOutPath "$INSTDIR"
-  ${UninstallerBegin} "Sample Viewer 1.5"
+  ${UninstallerBegin} "${SAMPLE_NAME}"
 
   File "${__FILEDIR__}/sample/readme.txt"
   ${UninstallerFile} "$INSTDIR\readme.txt"
@@ -55,14 +77,14 @@ Section "Sample Viewer"
   ${UninstallerEmptyKey} HKCU "Software\Sample\Viewer"
   ${UninstallerEmptyKey} HKCU "Software\Sample"
 
-  CreateShortcut "$DESKTOP\Sample Viewer.lnk" "$INSTDIR\readme.txt"
-  ${UninstallerShortcut} "$DESKTOP\Sample Viewer.lnk"
-  CreateDirectory "$SMPROGRAMS\Sample Viewer"
-  CreateShortcut "$SMPROGRAMS\Sample Viewer\Sample Viewer.lnk" "$INSTDIR\readme.txt"
-  CreateShortcut "$SMPROGRAMS\Sample Viewer\Uninstall Sample Viewer.lnk" "$INSTDIR\Uninstall.exe"
-  ${UninstallerShortcut} "$SMPROGRAMS\Sample Viewer\Sample Viewer.lnk"
-  ${UninstallerShortcut} "$SMPROGRAMS\Sample Viewer\Uninstall Sample Viewer.lnk"
-  ${UninstallerEmptyFolder} "$SMPROGRAMS\Sample Viewer"
+  CreateShortcut "$DESKTOP\${SAMPLE_GROUP}.lnk" "$INSTDIR\readme.txt"
+  ${UninstallerShortcut} "$DESKTOP\${SAMPLE_GROUP}.lnk"
+  CreateDirectory "$SMPROGRAMS\${SAMPLE_GROUP}"
+  CreateShortcut "$SMPROGRAMS\${SAMPLE_GROUP}\${SAMPLE_GROUP}.lnk" "$INSTDIR\readme.txt"
+  CreateShortcut "$SMPROGRAMS\${SAMPLE_GROUP}\Uninstall ${SAMPLE_GROUP}.lnk" "$INSTDIR\Uninstall.exe"
+  ${UninstallerShortcut} "$SMPROGRAMS\${SAMPLE_GROUP}\${SAMPLE_GROUP}.lnk"
+  ${UninstallerShortcut} "$SMPROGRAMS\${SAMPLE_GROUP}\Uninstall ${SAMPLE_GROUP}.lnk"
+  ${UninstallerEmptyFolder} "$SMPROGRAMS\${SAMPLE_GROUP}"
 
   ; Last, with everything in place: the entry in the list of programs.
   ${UninstallerEntry} "1.5" "Sample Software" "$INSTDIR\Uninstall.exe"

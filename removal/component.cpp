@@ -8,23 +8,22 @@
 
 namespace removal {
 
-std::string UnregisterCommandLine(const std::string& tool, const std::string& short_path) {
-    return "\"" + tool + "\" /u /s \"" + short_path + "\"";
+std::wstring UnregisterCommandLine(const std::wstring& tool, const std::wstring& short_path) {
+    return L"\"" + tool + L"\" /u /s \"" + short_path + L"\"";
 }
 
-std::string RegistrationTool() {
-    const std::optional<std::string> system = win::SystemFolder();
-    return system ? *system + "regsvr32.exe" : std::string();
+std::wstring RegistrationTool() {
+    const std::wstring system = win::SystemFolderW();
+    return system.empty() ? std::wstring() : system + L"regsvr32.exe";
 }
 
-std::optional<unsigned long> UnregisterComponent(const std::string& path, win::PathSafety& safety) {
+std::optional<unsigned long> UnregisterComponent(const std::wstring& path, win::PathSafety& safety) {
     // Never by the standard search, which looks in the program's own folder
     // first, where anyone who can write there could place a tool of that name.
-    const std::string tool = RegistrationTool();
+    const std::wstring tool = RegistrationTool();
     if (tool.empty()) return std::nullopt;
-    return win::gate::RunSystemProgram(
-        win::Widen(tool, CP_ACP),
-        win::Widen(UnregisterCommandLine(tool, win::ShortPath(path)), CP_ACP), safety);
+    return win::gate::RunSystemProgram(tool, UnregisterCommandLine(tool, win::ShortPath(path)),
+                                       safety);
 }
 
 }  // namespace removal

@@ -11,15 +11,15 @@ namespace removal {
 // The tool's full path in quotation marks (nothing is searched for it),
 // "/u /s" and the file's path in quotation marks, so that a long path
 // with blanks stays one argument. Pure text logic.
-std::string UnregisterCommandLine(const std::string& tool, const std::string& short_path);
+std::wstring UnregisterCommandLine(const std::wstring& tool, const std::wstring& short_path);
 
 // The system's registration tool: regsvr32.exe in the system folder; empty
 // when the system names no folder.
-std::string RegistrationTool();
+std::wstring RegistrationTool();
 
 // Runs the system's registration tool on the file's short path, in the
 // system's surroundings (win/gate/program_start.h), and waits for it; the
 // tool's exit code, or nothing when it could not be started.
-std::optional<unsigned long> UnregisterComponent(const std::string& path, win::PathSafety& safety);
+std::optional<unsigned long> UnregisterComponent(const std::wstring& path, win::PathSafety& safety);
 
 }  // namespace removal

@@ -7,15 +7,17 @@
 #include "removal/root_names.h"
 #include "win/code_page.h"
 #include "win/gate/registry_key.h"
-#include "win/lead_byte.h"
 
 namespace removal {
 
-StepResult RemoveEmptyKey(const std::string& root, const std::string& key) {
-    if (IsProtectedKey(RootIndexFromName(root), key, win::IsLeadByte)) {
+StepResult RemoveEmptyKey(const std::string& root, const std::wstring& key) {
+    // The key's rules look at its text as UTF-8, where no byte of a
+    // character outside ASCII is a separator.
+    const std::string text = win::WideToWideUtf8(key);
+    if (IsProtectedKey(RootIndexFromName(root), text, win::NoLeadBytes)) {
         return {win::Outcome::Protected, 0};
     }
-    const std::wstring path = win::Widen(NormalKeyPath(key, win::IsLeadByte), CP_ACP);
+    const std::wstring path = win::FromWideUtf8(NormalKeyPath(text, win::NoLeadBytes));
     if (path.empty()) return {win::Outcome::Failed, ERROR_INVALID_NAME};
     // Each key on the way is opened as itself: a registry link is no
     // concern of ours, and neither is what it leads to.

@@ -10,6 +10,6 @@ namespace removal {
 // Removes the key below the named root (the names of DeleteRegValue) when
 // it has neither values nor subkeys, in the registry view the program's
 // other registry steps use. A protected key stays, however empty.
-StepResult RemoveEmptyKey(const std::string& root, const std::string& key);
+StepResult RemoveEmptyKey(const std::string& root, const std::wstring& key);
 
 }  // namespace removal

@@ -42,21 +42,21 @@ bool IsProtectedOpenedKey(HKEY key) {
     const std::optional<RootAndPath> where =
         real ? RootAndPathOfRealName(*real) : std::nullopt;
     if (!where) return true;
-    return IsProtectedKey(where->root_index, win::Narrow(where->path, CP_ACP), win::IsLeadByte);
+    return IsProtectedKey(where->root_index, win::WideToWideUtf8(where->path), win::NoLeadBytes);
 }
 
-StepResult DeleteRegValue(const std::string& root, const std::string& key,
-                          const std::string& value) {
+StepResult DeleteRegValue(const std::string& root, const std::wstring& key,
+                          const std::wstring& value) {
     const win::gate::OpenedKey opened = win::gate::OpenKeyAsItself(
-        RootKeyFromName(root), win::Widen(key, CP_ACP), KEY_QUERY_VALUE | KEY_SET_VALUE);
+        RootKeyFromName(root), key, KEY_QUERY_VALUE | KEY_SET_VALUE);
     if (opened.found != win::gate::KeyFound::Opened) return NotOpened(opened);
-    return ResultOf(win::gate::DeleteKeyValue(opened.key.get(), win::Widen(value, CP_ACP)));
+    return ResultOf(win::gate::DeleteKeyValue(opened.key.get(), value));
 }
 
-StepResult DeleteRegKey(HKEY root, const std::string& key) {
+StepResult DeleteRegKey(HKEY root, const std::wstring& key) {
     if (!root) return {win::Outcome::Failed, ERROR_INVALID_HANDLE};
     const win::gate::OpenedKey opened =
-        win::gate::OpenKeyAsItself(root, win::Widen(key, CP_ACP), KEY_QUERY_VALUE | DELETE);
+        win::gate::OpenKeyAsItself(root, key, KEY_QUERY_VALUE | DELETE);
     if (opened.found != win::gate::KeyFound::Opened) return NotOpened(opened);
     if (IsProtectedOpenedKey(opened.key.get())) return {win::Outcome::Protected, 0};
     return ResultOf(win::gate::DeleteOpenedKey(opened.key.get()));

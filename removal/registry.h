@@ -24,10 +24,11 @@ bool IsProtectedOpenedKey(HKEY key);
 // itself: a registry link on the way is not followed (Link). No key is
 // created or removed. Removed, WasNotThere (no key or no value), or Failed
 // with the system's code.
-StepResult DeleteRegValue(const std::string& root, const std::string& key, const std::string& value);
+StepResult DeleteRegValue(const std::string& root, const std::wstring& key,
+                          const std::wstring& value);
 
 // Deletes a key without subkeys below a root, opened as itself and through
 // its handle; a link stays (Link), as does a protected key (Protected).
-StepResult DeleteRegKey(HKEY root, const std::string& key);
+StepResult DeleteRegKey(HKEY root, const std::wstring& key);
 
 }  // namespace removal

@@ -13,7 +13,6 @@
 #include "removal/recorded_items.h"
 #include "removal/registry.h"
 #include "removal/root_names.h"
-#include "win/code_page.h"
 #include "win/gate/rule.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
@@ -30,7 +29,7 @@ struct SystemActions {
                        const std::string& value) {
         Settle();
         Note(L"registry value", Wide(root + "\\" + key + "\\" + value),
-             DeleteRegValue(root, key, value));
+             DeleteRegValue(root, Wide(key), Wide(value)));
     }
     void Shortcut(int, const std::string& path) { Delete(L"shortcut", Wide(path)); }
     // What is not empty stays without a word: only the log tells.
@@ -46,21 +45,22 @@ struct SystemActions {
     void EmptyKey(int, const std::string& root, const std::string& key) {
         Settle();
         const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
-        Note(L"empty key", Wide(named), RemoveEmptyKey(root, key));
+        Note(L"empty key", Wide(named), RemoveEmptyKey(root, Wide(key)));
     }
     // A per-user installation registers its entry under HKEY_CURRENT_USER;
     // the same name is deleted in both places.
     void UninstallEntry(const std::string& key) {
         Settle();
-        Note(L"uninstall entry", Wide("HKEY_LOCAL_MACHINE\\" + key),
-             DeleteRegKey(HKEY_LOCAL_MACHINE, key));
-        Note(L"uninstall entry", Wide("HKEY_CURRENT_USER\\" + key),
-             DeleteRegKey(HKEY_CURRENT_USER, key));
+        const std::wstring wide = Wide(key);
+        Note(L"uninstall entry", L"HKEY_LOCAL_MACHINE\\" + wide,
+             DeleteRegKey(HKEY_LOCAL_MACHINE, wide));
+        Note(L"uninstall entry", L"HKEY_CURRENT_USER\\" + wide,
+             DeleteRegKey(HKEY_CURRENT_USER, wide));
     }
 
     // The registration tool loads the library it is given: only one that
     // no one but administrators can change, in folders no one else can.
-    void Unregister(const std::string& path, const std::wstring& wide) {
+    void Unregister(const std::wstring& wide) {
         const std::optional<std::wstring> full =
             wide.empty() ? std::nullopt : win::FullLongPath(wide);
         if (full && GetFileAttributesW(full->c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -71,7 +71,7 @@ struct SystemActions {
             Note(L"COM server", wide, {win::Outcome::LeftUnsafe, 0});
             return;
         }
-        const std::optional<unsigned long> code = UnregisterComponent(path, safety);
+        const std::optional<unsigned long> code = UnregisterComponent(wide, safety);
         log.Line(L"COM server " + wide +
                  (code ? L": unregistered, exit code " + win::Decimal(*code)
                        : std::wstring(L": the registration tool did not start")));
@@ -102,9 +102,10 @@ struct SystemActions {
         }
     }
 
-    static std::wstring Wide(const std::string& text) { return win::Widen(text, CP_ACP); }
+    std::wstring Wide(const std::string& text) const { return description::WideText(text, form); }
 
     win::Log& log;
+    description::TextForm form;
     // Where the protected folders lie, asked for at first use.
     std::optional<std::vector<std::wstring>> protected_folders;
     win::PathSafety safety;
@@ -116,7 +117,7 @@ struct SystemActions {
 // file is still there, a library it needs among them.
 struct Servers {
     void File(int, const std::string& path, bool com_server) {
-        if (com_server) actions.Unregister(path, SystemActions::Wide(path));
+        if (com_server) actions.Unregister(actions.Wide(path));
     }
     SystemActions& actions;
 };
@@ -125,7 +126,7 @@ struct Servers {
 
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    win::Log& log) {
-    SystemActions actions{log, std::nullopt, {}, {}, {}};
+    SystemActions actions{log, ini.Form(), std::nullopt, {}, {}, {}};
     Servers servers{actions};
     WalkFiles(ini, servers);
     WalkRecordedItems(ini, app_key, actions);

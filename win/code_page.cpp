@@ -1,5 +1,7 @@
 #include "win/code_page.h"
 
+#include "win/utf16_text.h"
+
 namespace win {
 
 std::wstring Widen(std::string_view text, UINT code_page) {
@@ -23,15 +25,13 @@ std::string Narrow(std::wstring_view text, UINT code_page) {
     return narrow;
 }
 
-std::wstring FromUtf16(std::string_view bytes, bool little_endian) {
-    std::wstring wide;
-    wide.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto lo = static_cast<unsigned char>(bytes[little_endian ? i : i + 1]);
-        const auto hi = static_cast<unsigned char>(bytes[little_endian ? i + 1 : i]);
-        wide.push_back(static_cast<wchar_t>(lo | (hi << 8)));
-    }
-    return wide;
+std::wstring FromWideUtf8(std::string_view text) {
+    const std::u16string wide = WideUtf8ToUtf16(text);
+    return std::wstring(wide.begin(), wide.end());
+}
+
+std::string WideToWideUtf8(std::wstring_view text) {
+    return Utf16ToWideUtf8(std::u16string(text.begin(), text.end()));
 }
 
 }  // namespace win

@@ -12,7 +12,8 @@ namespace win {
 std::wstring Widen(std::string_view text, UINT code_page);
 std::string Narrow(std::wstring_view text, UINT code_page);
 
-// UTF-16 bytes in either byte order; a last odd byte is dropped.
-std::wstring FromUtf16(std::string_view bytes, bool little_endian);
+// Wide UTF-8 (win/utf16_text.h) as UTF-16 and back, lone surrogates kept.
+std::wstring FromWideUtf8(std::string_view text);
+std::string WideToWideUtf8(std::wstring_view text);
 
 }  // namespace win

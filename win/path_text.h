@@ -11,6 +11,11 @@ namespace win {
 // Predicate for the first byte of a two-byte character in the code page.
 using LeadBytePredicate = bool (*)(unsigned char);
 
+// For UTF-8 text, where no byte of a character outside ASCII is a "\".
+inline bool NoLeadBytes(unsigned char) {
+    return false;
+}
+
 // The path up to and including its last "\" or ":"; the trailing byte of a
 // two-byte character is no separator. Empty when there is no separator.
 std::string FolderOfPath(std::string_view path, LeadBytePredicate is_lead_byte);

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "win/fixed_buffer.h"
-#include "win/lead_byte.h"
 #include "win/path_text.h"
 
 namespace win {
@@ -37,18 +36,11 @@ std::wstring TempDirW() {
     return dir;
 }
 
-std::string ShortPath(const std::string& path) {
-    return FixedBufferText<char, 260>([&](char* buffer, DWORD size) {
-               return GetShortPathNameA(path.c_str(), buffer, size);
+std::wstring ShortPath(const std::wstring& path) {
+    return FixedBufferText<wchar_t, 260>([&](wchar_t* buffer, DWORD size) {
+               return GetShortPathNameW(path.c_str(), buffer, size);
            })
-        .value_or("");
-}
-
-std::optional<std::string> SystemFolder() {
-    std::optional<std::string> folder = FixedBufferText<char, MAX_PATH>(
-        [](char* buffer, DWORD size) { return GetSystemDirectoryA(buffer, size); });
-    if (folder && !EndsWithBackslash(*folder)) *folder += '\\';
-    return folder;
+        .value_or(L"");
 }
 
 std::wstring SystemFolderW() {

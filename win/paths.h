@@ -22,15 +22,12 @@ std::optional<std::wstring> ModulePathW();
 // folder of its own), else GetTempPathW.
 std::wstring TempDirW();
 
-// The short (8.3) form of a path, as GetShortPathNameA gives it into 260
-// bytes; empty when it fails or would not fit.
-std::string ShortPath(const std::string& path);
+// The short (8.3) form of a path, as GetShortPathNameW gives it into 260
+// characters; empty when it fails or would not fit.
+std::wstring ShortPath(const std::wstring& path);
 
-// The system folder (GetSystemDirectoryA) with a trailing backslash.
-std::optional<std::string> SystemFolder();
-
-// The same with its Unicode name (GetSystemDirectoryW); empty when the
-// system names none.
+// The system folder (GetSystemDirectoryW) with a trailing backslash;
+// empty when the system names none.
 std::wstring SystemFolderW();
 
 // A path made full ("." and ".." resolved, GetFullPathNameW) in its long

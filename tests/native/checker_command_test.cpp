@@ -258,6 +258,42 @@ TEST(CheckerCommand, JsonGivesEachStepAKindAndRegistryTargetsAsFields) {
               "('HKEY_LOCAL_MACHINE', 'Broken_1_0')\n");
 }
 
+// A Unicode description is planned as written, whatever code page is
+// named: the text and the JSON keep every character, a lone surrogate as
+// its escape.
+TEST(CheckerCommand, AUnicodeDescriptionIsPlannedAndPrintedAsWritten) {
+    std::u16string text =
+        u"[uninstall12]\r\nappname=Za\u017C\u00F3\u0142\u0107 Notes\r\n3=Odinstaluj %.4s\r\n"
+        u"[lnk]\r\ncount=1\r\n1=C:\\Users\\\u0141ukasz\\\U0001F600";
+    text += char16_t{0xD800};
+    text += u".lnk\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : text) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    Fixture unicode("unicode.ini", bytes);
+    const std::string name = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87";
+    const std::string shortcut = "C:\\Users\\\xC5\x81ukasz\\\xF0\x9F\x98\x80";
+
+    CommandResult run = Check("--dry-run --codepage 932 '" + unicode.Path() + "'");
+    EXPECT_TRUE(Contains(run.output, "AppKey: " + name + "_Notes\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "window caption: Odinstaluj Za\xC5\xBC\xC3\xB3\n"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output, shortcut + "\xEF\xBF\xBD.lnk")) << run.output;
+
+    const char* fields =
+        "import json, sys\n"
+        "f = json.load(sys.stdin)['files'][0]\n"
+        "print(ascii((f['app_key'], f['texts']['caption'], [s.get('path') for s in f['plan']][0])))\n";
+    CommandResult json =
+        RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json --dry-run '" + unicode.Path() +
+                   "' | python3 -c \"" + fields + "\"");
+    EXPECT_EQ(json.output,
+              "('Za\\u017c\\xf3\\u0142\\u0107_Notes', 'Odinstaluj Za\\u017c\\xf3', "
+              "'C:\\\\Users\\\\\\u0141ukasz\\\\\\U0001f600\\ud800.lnk')\n");
+}
+
 TEST(CheckerCommand, TextOnATerminalIsUtf8WhateverTheCodePage) {
     Fixture cyrillic("cyrillic.ini", "[uninstall12]\nappname=\xd3\xe4\xe0\xeb\xe5\xed\xe8\xe5\n");
     CommandResult run = Check("--codepage 1251 '" + cyrillic.Path() + "'");

@@ -185,19 +185,18 @@ const FindingsCase kCases[] = {
      "[uninstall12]\r\nappname=\xd3\xe4\xe0\xeb\xe5\xed\xe8\xe5\r\n6=ok\r\n" + kWindowTexts,
      {{2, W, "read here in code page 1251"}},
      1251},
-    {"UTF-8 byte-order mark",
-     "\xEF\xBB\xBF[uninstall12]\r\nappname=Caf\xC3\xA9\r\n6=ok\r\n" + kWindowTexts,
-     {{1, W, "byte-order mark: the file is UTF-8"}, {2, W, "outside ASCII"}}},
-    {"characters the code page cannot hold",
-     "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\x96\r\n6=ok\r\n" + kWindowTexts,
-     {{1, W, "byte-order mark"}, {2, W, "no equivalent in code page 1252"}}},
-    {"characters the code page cannot hold, on the line where they stand",
-     Utf16Le("[uninstall12]\nappname=abc\r6=ok\r\n7=") + std::string("\x16\x04", 2) +
-         Utf16LeUnits("\r\n3=%s\r\n4=%s\r\n" + kPlainTexts),
-     {{1, W, "UTF-16 (little-endian)"}, {4, W, "no equivalent in code page 1252"}}},
-    {"UTF-16 byte-order mark keeps the lines",
-     Utf16Le(kHead + "[lnk]\r\ncount=1\r\n1=relative.lnk\r\n"),
-     {{1, W, "UTF-16 (little-endian)"}, {12, E, "not a full path"}}},
+    // A Unicode description names everything as written: no code page
+    // stands between it and the system.
+    {"UTF-8 byte-order mark: no code page involved",
+     "\xEF\xBB\xBF[uninstall12]\r\nappname=Caf\xC3\xA9 \xD0\x96\r\n6=ok\r\n" + kWindowTexts,
+     {}},
+    {"bytes that are no UTF-8 behind a UTF-8 mark",
+     "\xEF\xBB\xBF[uninstall12]\r\nappname=\xC0\xAE\r\n6=ok\r\n" + kWindowTexts,
+     {{1, W, "no UTF-8"}}},
+    {"UTF-16 byte-order mark keeps the lines, also mixed line ends",
+     Utf16Le("[uninstall12]\nappname=abc\r6=ok\r\n7=") + std::string("\x16\x04\x00\xD8", 4) +
+         Utf16LeUnits("\r\n3=%s\r\n4=%s\r\n" + kPlainTexts + "[lnk]\r\ncount=1\r\n1=relative.lnk\r\n"),
+     {{13, E, "not a full path"}}},
     {"keys and sections the program never reads",
      kHead + "regcont=1\r\nappnme=Sample\r\n"
              "[oth]\r\ncount=1\r\n1=C:\\a.dll\r\n3dlocx=1\r\n"

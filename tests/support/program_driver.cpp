@@ -77,6 +77,14 @@ long IconDifference(HWND icon_control, LPCSTR system_icon) {
 
 }  // namespace
 
+std::wstring WideTextOf(HWND window) {
+    std::vector<wchar_t> buffer(8192);
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                        SMTO_ABORTIFHUNG, 5000, &length);
+    return std::wstring(buffer.data(), length);
+}
+
 std::string TextOf(HWND window) {
     char buffer[4096] = {};
     DWORD_PTR length = 0;
@@ -294,6 +302,7 @@ std::optional<MessageBoxInfo> ProgramRun::WaitForMessageBox(DWORD timeout_ms) {
     MessageBoxInfo info;
     info.handle = box;
     info.caption = TextOf(box);
+    info.wide_caption = WideTextOf(box);
     info.owner = GetWindow(box, GW_OWNER);
     for (const ControlInfo& child : ChildrenOf(box)) {
         LONG style = GetWindowLongA(child.handle, GWL_STYLE);
@@ -306,6 +315,7 @@ std::optional<MessageBoxInfo> ProgramRun::WaitForMessageBox(DWORD timeout_ms) {
             info.has_information_icon = information < stop;
         } else if (!child.text.empty()) {
             info.text = child.text;
+            info.wide_text = WideTextOf(child.handle);
         }
     }
     return info;

@@ -30,6 +30,8 @@ std::vector<ControlInfo> ChildrenOf(HWND parent);
 std::optional<ControlInfo> ChildAt(HWND parent, int x, int y);
 
 std::string TextOf(HWND window);
+// The same read as UTF-16 (WM_GETTEXT of the wide calls).
+std::wstring WideTextOf(HWND window);
 
 // The main window's two buttons, found at their places.
 HWND UninstallButtonOf(HWND main);
@@ -58,6 +60,8 @@ struct MessageBoxInfo {
     HWND handle = nullptr;
     std::string caption;
     std::string text;
+    std::wstring wide_caption;  // the same two read as UTF-16
+    std::wstring wide_text;
     HWND owner = nullptr;
     bool has_information_icon = false;
     bool has_stop_icon = false;

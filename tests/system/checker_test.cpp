@@ -229,36 +229,41 @@ TEST_F(CheckerDryRun, AStopAtStartIsWhatTheProgramDoes) {
     EXPECT_TRUE(FileExists(inst.Ini()));
 }
 
-// The Windows build converts byte-order-mark files and its JSON with the
-// system's own functions, into the code page it is given.
+// The Windows build converts an ANSI description's text with the system's
+// own functions, from the code page it is given; a Unicode description is
+// printed as written, in UTF-8, whatever the code page.
 TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
     ScratchFolder scratch("checker-code-pages");
-    const std::string cyrillic = scratch / "cyrillic.ini";
-    const std::string lossy = scratch / "lossy.ini";
-    // "Удаление" in UTF-8 after the mark; "Ж" has no equivalent in 1252.
-    WriteFileBytes(cyrillic,
-                   "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5"
-                   "\xD0\xBD\xD0\xB8\xD0\xB5\r\n6=ok\r\n");
-    WriteFileBytes(lossy, "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\x96\r\n6=ok\r\n");
+    const std::string ansi = scratch / "cyrillic-1251.ini";
+    const std::string unicode = scratch / "cyrillic-utf8.ini";
+    const std::string zhe = scratch / "zhe.ini";
+    const std::string name_utf8 = "\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5";
+    // "Удаление" in code page 1251, and in UTF-8 after the mark; "Ж" has no
+    // equivalent in 1252.
+    WriteFileBytes(ansi, "[uninstall12]\r\nappname=\xD3\xE4\xE0\xEB\xE5\xED\xE8\xE5\r\n6=ok\r\n");
+    WriteFileBytes(unicode, "\xEF\xBB\xBF[uninstall12]\r\nappname=" + name_utf8 + "\r\n6=ok\r\n");
+    WriteFileBytes(zhe, "\xEF\xBB\xBF[uninstall12]\r\nappname=\xD0\x96\r\n6=ok\r\n");
     const std::string exe = "\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") + "\" ";
     struct Case {
         std::string arguments;
         DWORD exit_code;
         std::vector<std::string> parts;
+        std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {"--codepage 1251 \"" + cyrillic + "\"",
+        {"--codepage 1251 \"" + ansi + "\"",
          0,
-         {cyrillic + ":1: warning: byte-order mark: the file is UTF-8",
-          cyrillic + ":2: warning: bytes outside ASCII",
-          "DisplayName = \xD3\xE4\xE0\xEB\xE5\xED\xE8\xE5\r\n"}},
-        {"--json --codepage 1251 \"" + cyrillic + "\"",
+         {ansi + ":2: warning: bytes outside ASCII",
+          "DisplayName = \xD3\xE4\xE0\xEB\xE5\xED\xE8\xE5\r\n"},
+         {}},
+        {"--json --codepage 1251 \"" + ansi + "\"", 0, {"\"app_name\": \"" + name_utf8 + "\""}, {}},
+        {"--codepage 1251 \"" + unicode + "\"",
          0,
-         {"\"app_name\": \"\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5\""}},
-        {"\"" + lossy + "\"",
-         0,
-         {lossy + ":2: warning: some characters have no equivalent in code page 1252"}},
-        {"--codepage 12345 \"" + lossy + "\"", 2, {"code page 12345 is not available here"}},
+         {"DisplayName = " + name_utf8 + "\r\n"},
+         {"byte-order mark", "outside ASCII"}},
+        {"--json --codepage 932 \"" + unicode + "\"", 0, {"\"app_name\": \"" + name_utf8 + "\""}, {}},
+        {"\"" + zhe + "\"", 0, {"AppKey: \xD0\x96\r\n"}, {"no equivalent"}},
+        {"--codepage 12345 \"" + zhe + "\"", 2, {"code page 12345 is not available here"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -266,6 +271,9 @@ TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
         EXPECT_EQ(out.exit_code, c.exit_code) << out.text;
         for (const std::string& part : c.parts) {
             EXPECT_NE(out.text.find(part), std::string::npos) << part << "\nin:\n" << out.text;
+        }
+        for (const std::string& part : c.absent) {
+            EXPECT_EQ(out.text.find(part), std::string::npos) << part << "\nin:\n" << out.text;
         }
     }
 }

@@ -4,9 +4,11 @@
 // the application, and only it. And the include forms the entry's name as
 // the program does, for every kind of name.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -172,9 +174,16 @@ TEST_F(SampleInstaller, WritesADescriptionThatChecksCleanAndTheEntryUnderItsAppK
     Install();
     ExpectInstalled();
 
-    // Written in the code page, as the program reads it.
+    // A Unicode installer writes the Unicode form: UTF-16LE after its mark,
+    // which the profile functions kept for every value after the first.
     const std::string description = ReadFileBytes(folder_ + "Uninstall.ini");
-    EXPECT_EQ(description.rfind("[uninstall12]\r\nappname=\"Sample Viewer 1.5\"\r\n", 0), 0u);
+    std::string head = "\xFF\xFE";
+    for (char c : std::string("[uninstall12]\r\nappname=\"Sample Viewer 1.5\"\r\n")) {
+        head += c;
+        head += '\0';
+    }
+    EXPECT_EQ(description.rfind(head, 0), 0u);
+    EXPECT_EQ(description.find("[lnk]"), std::string::npos);  // nothing in single bytes
 
     const std::string folder = folder_.substr(0, folder_.size() - 1);
     const CommandOutput checked =
@@ -272,7 +281,10 @@ void ExpectIncludeAgreesWithProgram(const NameCase& c) {
 
     description::IniReader reader(Wide(scratch / "Uninstall.ini"));
     reader.SetSection("uninstall12");
-    const std::string program_key = app::AppKeyFromName(reader.ReadString("appname", ""));
+    const std::wstring program_key =
+        description::WideText(app::AppKeyFromName(reader.ReadString("appname", "")), reader.Form());
+    // A Unicode installer writes a Unicode description.
+    EXPECT_EQ(reader.Form(), description::TextForm::Unicode);
 
     std::set<std::wstring> added;
     for (const std::wstring& key : SubkeysOf(HKEY_LOCAL_MACHINE, kEntries)) {
@@ -282,8 +294,8 @@ void ExpectIncludeAgreesWithProgram(const NameCase& c) {
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, (Wide(kEntries) + L"\\" + key).c_str());
     }
     if (c.app_key) {
-        EXPECT_EQ(win::Widen(program_key, CP_ACP), c.app_key);
-        EXPECT_EQ(added, std::set<std::wstring>{win::Widen(program_key, CP_ACP)});
+        EXPECT_EQ(program_key, c.app_key);
+        EXPECT_EQ(added, std::set<std::wstring>{program_key});
     } else {
         EXPECT_TRUE(added.empty());
     }
@@ -304,15 +316,82 @@ TEST(InstallerInclude, FormsTheEntryNameAsTheProgramDoes) {
         {L"\u00dcn\u00efc\u00f8d\u00e9 Viewer", L"\u00dcn\u00efc\u00f8d\u00e9_Viewer"},
         // A no-break space is no blank.
         {L"No\u00a0break", L"No\u00a0break"},
-        // What the code page makes of a name is what the program sees: a
-        // fullwidth full stop becomes a dot, and a letter it lacks a "?".
-        {L"Full\uff0estop", L"Full_stop"},
-        {L"\u0416 1.0", L"?_1_0"},
+        // The name as written, whatever the code page holds: a fullwidth
+        // full stop is no dot, a letter the code page lacks stays itself.
+        {L"Full\uff0estop", L"Full\uff0estop"},
+        {L"\u0416 1.0", L"\u0416_1_0"},
+        {L"Za\u017c\u00f3\u0142\u0107 Notes", L"Za\u017c\u00f3\u0142\u0107_Notes"},
+        {L"\U0001F600 \u65e5\u672c", L"\U0001F600_\u65e5\u672c"},
         // No entry name at all, and one that would name a path of keys.
         {L"", nullptr},
         {L"Back\\slash", nullptr},
     };
     for (const NameCase& c : cases) ExpectIncludeAgreesWithProgram(c);
+}
+
+std::wstring KnownFolder(int csidl) {
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+bool KeyExists(HKEY root, const std::wstring& key) {
+    win::UniqueKey opened;
+    return RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, opened.put()) == ERROR_SUCCESS;
+}
+
+std::wstring WideRegString(HKEY root, const std::wstring& key, const wchar_t* name) {
+    wchar_t value[1024] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size);
+    return value;
+}
+
+// The example installer for one user, under a name outside the code page,
+// into a profile folder outside it, with TEMP there too: the description is
+// Unicode, the entry under HKEY_CURRENT_USER has the name's AppKey, and its
+// quiet uninstall removes the shortcuts, the entry and the folder.
+TEST(SampleInstallerForOneUser, UnicodeNameUnderAProfileOutsideTheCodePage) {
+    const std::wstring name = L"Za\u017c\u00f3\u0142\u0107 Notes";
+    const std::wstring entry = Wide(kEntries) + L"\\Za\u017c\u00f3\u0142\u0107_Notes";
+    ScratchFolder scratch("installer-one-user");
+    const std::wstring profile = Wide(scratch.Path()) + L"\u0141ukasz";
+    const std::wstring folder = profile + L"\\AppData\\Local\\Programs\\" + name;
+    const std::wstring temp = profile + L"\\AppData\\Local\\Temp";
+    MakeFolders(temp);
+    const std::wstring desktop_link = KnownFolder(CSIDL_DESKTOPDIRECTORY) + L"\\" + name + L".lnk";
+    const std::wstring group = KnownFolder(CSIDL_PROGRAMS) + L"\\" + name;
+    RegDeleteTreeW(HKEY_CURRENT_USER, entry.c_str());
+
+    wchar_t saved_temp[MAX_PATH] = {}, saved_tmp[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"TEMP", saved_temp, MAX_PATH);
+    GetEnvironmentVariableW(L"TMP", saved_tmp, MAX_PATH);
+    SetEnvironmentVariableW(L"TEMP", temp.c_str());
+    SetEnvironmentVariableW(L"TMP", temp.c_str());
+    ProgramRun setup(CommandLine{Quoted(PathFromEnvironment("TEST_ONE_USER_SETUP")) + L" /S /D=" +
+                                 folder});
+    const std::optional<DWORD> installed = setup.WaitForExit(60000);
+    std::optional<DWORD> removed;
+    const std::wstring quiet = WideRegString(HKEY_CURRENT_USER, entry, L"QuietUninstallString");
+    const std::string description = ReadFileBytes(folder + L"\\Uninstall.ini");
+    const bool shortcuts_made = Exists(desktop_link) && Exists(group + L"\\" + name + L".lnk");
+    if (!quiet.empty()) {
+        ProgramRun uninstall(CommandLine{quiet});
+        removed = uninstall.WaitForExit(60000);
+    }
+    SetEnvironmentVariableW(L"TEMP", saved_temp);
+    SetEnvironmentVariableW(L"TMP", saved_tmp);
+
+    ASSERT_EQ(installed, std::optional<DWORD>(0));
+    EXPECT_EQ(description.substr(0, 2), "\xFF\xFE");
+    EXPECT_TRUE(shortcuts_made);
+    EXPECT_EQ(quiet, L"\"" + folder + L"\\Uninstall.exe\" /S");
+    EXPECT_EQ(removed, std::optional<DWORD>(0));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(folder); }, 30000));
+    EXPECT_FALSE(Exists(desktop_link));
+    EXPECT_FALSE(Exists(group));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, entry));
+    DeleteRegTree(HKEY_CURRENT_USER, kSettings);
 }
 
 // Run in code page 1251.
@@ -323,8 +402,8 @@ TEST(InstallerIncludeCyrillic, FormsTheEntryNameAsTheProgramDoes) {
          L"\u041f\u0440\u043e\u0441\u043c\u043e\u0442\u0440_1_5"},
         {L"\u0401\u043b\u043a\u0430.\u0451\u043b\u043a\u0430",
          L"\u0401\u043b\u043a\u0430_\u0451\u043b\u043a\u0430"},
-        // A letter of 1252 that 1251 lacks, in its best fit.
-        {L"\u00c5 2", L"A_2"},
+        // A letter of 1252 that 1251 lacks stays itself.
+        {L"\u00c5 2", L"\u00c5_2"},
     };
     for (const NameCase& c : cases) ExpectIncludeAgreesWithProgram(c);
 }

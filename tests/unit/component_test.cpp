@@ -25,20 +25,26 @@ const char kClassKey[] = "CLSID\\{6F1B2E4A-3C5D-4E7F-8A9B-0C1D2E3F4A5B}";
 
 TEST(UnregisterCommandLine, QuotesTheToolAndThePath) {
     struct Case {
-        const char* tool;
-        const char* short_path;
-        const char* command_line;
+        const wchar_t* tool;
+        const wchar_t* short_path;
+        const wchar_t* command_line;
     };
     const Case cases[] = {
-        {"C:\\windows\\system32\\regsvr32.exe", "C:\\PROGRA~1\\SAMPLE~1\\preview.ocx",
-         "\"C:\\windows\\system32\\regsvr32.exe\" /u /s \"C:\\PROGRA~1\\SAMPLE~1\\preview.ocx\""},
-        {"C:\\Win Dir\\system32\\regsvr32.exe", "",
-         "\"C:\\Win Dir\\system32\\regsvr32.exe\" /u /s \"\""},
+        {L"C:\\windows\\system32\\regsvr32.exe", L"C:\\PROGRA~1\\SAMPLE~1\\preview.ocx",
+         L"\"C:\\windows\\system32\\regsvr32.exe\" /u /s \"C:\\PROGRA~1\\SAMPLE~1\\preview.ocx\""},
+        {L"C:\\Win Dir\\system32\\regsvr32.exe", L"",
+         L"\"C:\\Win Dir\\system32\\regsvr32.exe\" /u /s \"\""},
+        // A name outside every code page stays itself.
+        {L"C:\\windows\\system32\\regsvr32.exe", L"C:\\\u0141ukasz\\\u65E5.ocx",
+         L"\"C:\\windows\\system32\\regsvr32.exe\" /u /s \"C:\\\u0141ukasz\\\u65E5.ocx\""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command_line);
         EXPECT_EQ(removal::UnregisterCommandLine(c.tool, c.short_path), c.command_line);
     }
+}
+
+std::wstring W(const std::string& text) {
+    return win::Widen(text, CP_ACP);
 }
 
 std::string SystemFolder() {
@@ -48,8 +54,8 @@ std::string SystemFolder() {
 }
 
 TEST(RegistrationTool, IsTheOneInTheSystemFolder) {
-    EXPECT_EQ(removal::RegistrationTool(), SystemFolder() + "regsvr32.exe");
-    EXPECT_TRUE(FileExists(removal::RegistrationTool()));
+    EXPECT_EQ(removal::RegistrationTool(), W(SystemFolder() + "regsvr32.exe"));
+    EXPECT_NE(GetFileAttributesW(removal::RegistrationTool().c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // The ids of this process's children that are still running.
@@ -173,7 +179,7 @@ TEST_F(RealUnregistration, SystemToolRemovesTheRegistrationAndAPlantedOneNeverRu
         ASSERT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey + std::string("\\InprocServer32")));
 
         win::PathSafety safety;
-        removal::UnregisterComponent(path, safety);
+        removal::UnregisterComponent(W(path), safety);
 
         SetCurrentDirectoryA(current);
         SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);

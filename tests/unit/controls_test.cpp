@@ -96,11 +96,11 @@ TEST(Form, ReleasesOwnedObjectsThenDestroysControlsLastCreatedFirst) {
     timer.SetEnabled(true);
     form->Own<Recorder>(log.events, "last owned");
 
-    Label& first = form->Add<Label>(Label::Kind::SingleLineAutoSize, 0, 0, 10, 10, "first");
+    Label& first = form->Add<Label>(Label::Kind::SingleLineAutoSize, 0, 0, 10, 10, L"first");
     Panel& panel = form->Add<Panel>(0, 20, 200, 100);
-    Label& inner1 = panel.Add<Label>(Label::Kind::WordWrap, 0, 0, 50, 20, "inner 1");
+    Label& inner1 = panel.Add<Label>(Label::Kind::WordWrap, 0, 0, 50, 20, L"inner 1");
     ProgressBar& inner2 = panel.Add<ProgressBar>(0, 30, 100, 10);
-    Label& last = form->Add<Label>(Label::Kind::SingleLineAutoSize, 0, 150, 10, 10, "last");
+    Label& last = form->Add<Label>(Label::Kind::SingleLineAutoSize, 0, 150, 10, 10, L"last");
     log.windows = {{form_window, "form"},        {first.Handle(), "first"},
                    {panel.Handle(), "panel"},    {inner1.Handle(), "inner 1"},
                    {inner2.Handle(), "inner 2"}, {last.Handle(), "last"}};
@@ -139,21 +139,21 @@ TEST(Timer, StopsWhenReleased) {
 
 TEST(Label, SingleLineLabelSizesItselfToItsText) {
     Form form(0, 0, 400, 200);
-    Label& label = form.Add<Label>(Label::Kind::SingleLineAutoSize, 5, 6, 50, 40, "");
+    Label& label = form.Add<Label>(Label::Kind::SingleLineAutoSize, 5, 6, 50, 40, L"");
     EXPECT_EQ(label.Width(), 1);
     EXPECT_EQ(label.Height(), 1);
 
-    label.SetText("Uninstall");
+    label.SetText(L"Uninstall");
     const int short_width = label.Width();
     EXPECT_GT(short_width, 1);
     EXPECT_GT(label.Height(), 1);
 
-    label.SetText("Uninstall Sample Viewer 1.5");
+    label.SetText(L"Uninstall Sample Viewer 1.5");
     EXPECT_GT(label.Width(), short_width);
     EXPECT_EQ(label.Bounds().left, 5);
     EXPECT_EQ(label.Bounds().top, 6);
 
-    label.SetText("");
+    label.SetText(L"");
     EXPECT_EQ(label.Width(), 1);
     EXPECT_EQ(label.Height(), 1);
 }
@@ -163,8 +163,8 @@ TEST(Label, SingleLineLabelSizesItselfToItsText) {
 // the system rather than the label.
 TEST(Label, HasTheSizeOfItsTextWhenItsFormIsShown) {
     Form form(0, 0, 400, 200);
-    Label& label = form.Add<Label>(Label::Kind::SingleLineAutoSize, 5, 6, 50, 40, "Label4");
-    label.SetText("Uninstall wizard");
+    Label& label = form.Add<Label>(Label::Kind::SingleLineAutoSize, 5, 6, 50, 40, L"Label4");
+    label.SetText(L"Uninstall wizard");
 
     RECT text{0, 0, 0, 0};
     HDC screen = GetDC(nullptr);
@@ -182,8 +182,8 @@ TEST(Label, HasTheSizeOfItsTextWhenItsFormIsShown) {
 
 TEST(Label, WordWrapLabelKeepsItsSize) {
     Form form(0, 0, 400, 200);
-    Label& label = form.Add<Label>(Label::Kind::WordWrap, 0, 0, 300, 32, "");
-    label.SetText("A text much longer than the box it is given, so that it has to wrap.");
+    Label& label = form.Add<Label>(Label::Kind::WordWrap, 0, 0, 300, 32, L"");
+    label.SetText(L"A text much longer than the box it is given, so that it has to wrap.");
     EXPECT_EQ(label.Width(), 300);
     EXPECT_EQ(label.Height(), 32);
 }
@@ -207,7 +207,7 @@ TEST(Panel, ComposesItsAreaOnceForEachChange) {
     Form form(0, 0, 400, 200);
     Panel& area = form.Add<Panel>(0, 0, 400, 150, /*composes_area=*/true);
     Panel& content = area.Add<Panel>(0, 0, 400, 150);
-    Label& label = content.Add<Label>(Label::Kind::SingleLineAutoSize, 10, 10, 0, 0, "Label");
+    Label& label = content.Add<Label>(Label::Kind::SingleLineAutoSize, 10, 10, 0, 0, L"Label");
     ProgressBar& bar = content.Add<ProgressBar>(10, 40, 300, 17);
     int compositions = 0;
     area.OnPaint = [&compositions](Panel&, HDC) { ++compositions; };
@@ -224,10 +224,10 @@ TEST(Panel, ComposesItsAreaOnceForEachChange) {
     const Case cases[] = {
         {"new position", [&bar] { bar.SetPosition(50); }},
         {"same position", [&bar] { bar.SetPosition(50); }},
-        {"new text", [&label] { label.SetText("A longer text"); }},
+        {"new text", [&label] { label.SetText(L"A longer text"); }},
         {"text and position",
          [&label, &bar] {
-             label.SetText("Text");
+             label.SetText(L"Text");
              bar.SetPosition(60);
          }},
     };
@@ -243,7 +243,7 @@ TEST(Panel, ComposesItsAreaOnceForEachChange) {
 TEST(PushButton, ShowsTheHandCursorAndReportsClicks) {
     Form form(0, 0, 400, 200);
     controls::PushButton& button = form.Add<controls::PushButton>(10, 10, 72, 25);
-    Label& label = form.Add<Label>(Label::Kind::SingleLineAutoSize, 10, 50, 0, 0, "label");
+    Label& label = form.Add<Label>(Label::Kind::SingleLineAutoSize, 10, 50, 0, 0, L"label");
     int clicks = 0;
     button.OnClick = [&clicks] { ++clicks; };
 

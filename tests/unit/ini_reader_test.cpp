@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "support/scratch.h"
+#include "win/code_page.h"
 #include "win/handles.h"
 #include "win/path_text.h"
 
@@ -105,29 +106,37 @@ TEST_F(IniReaderTest, CutsLongValuesAfter2047Bytes) {
     EXPECT_EQ(reader.ReadString("longer", ""), std::string(2047, 'l'));
 }
 
-TEST_F(IniReaderTest, ReadsUnicodeFilesWithByteOrderMarkAsAnsiText) {
-    if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252";
-    // "Caf\xe9" is the code-page-1252 form of the name; each file holds it
-    // in its own encoding.
-    const std::string ansi = "[uninstall12]\r\nappname=Caf\xe9 Viewer\r\n";
-    const std::string utf8 = "\xEF\xBB\xBF[uninstall12]\r\nappname=Caf\xC3\xA9 Viewer\r\n";
+// A file with a byte-order mark is Unicode: its values name things as
+// written, whatever the code page holds; one without is ANSI, byte for byte.
+TEST_F(IniReaderTest, ReadsUnicodeFilesWithByteOrderMarkAsWritten) {
+    const std::wstring name = L"Za\u017C\u00F3\u0142\u0107 \u65E5\u672C";
     std::string utf16 = "\xFF\xFE";
-    for (char c : ansi) {
-        utf16 += c;
-        utf16 += '\0';
+    for (wchar_t c : L"[uninstall12]\r\nappname=" + name + L"\r\n") {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
     }
+    const std::string utf8 = "\xEF\xBB\xBF[uninstall12]\r\nappname=" + win::Narrow(name, CP_UTF8) + "\r\n";
     struct Case {
         const char* name;
         std::string bytes;
     };
-    const Case cases[] = {{"ANSI", ansi}, {"UTF-8", utf8}, {"UTF-16LE", utf16}};
+    const Case cases[] = {{"UTF-8", utf8}, {"UTF-16LE", utf16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(path_, c.bytes);
         IniReader reader(Wide(path_));
         reader.SetSection("uninstall12");
-        EXPECT_EQ(reader.ReadString("appname", ""), "Caf\xe9 Viewer");
+        const std::string value = reader.ReadString("appname", "");
+        EXPECT_EQ(reader.Form(), description::TextForm::Unicode);
+        EXPECT_EQ(description::WideText(value, reader.Form()), name);
     }
+    WriteFileBytes(path_, "[uninstall12]\r\nappname=Caf\xe9 Viewer\r\n");
+    IniReader reader(Wide(path_));
+    reader.SetSection("uninstall12");
+    EXPECT_EQ(reader.ReadString("appname", ""), "Caf\xe9 Viewer");
+    EXPECT_EQ(reader.Form(), description::TextForm::Ansi);
+    EXPECT_EQ(description::WideText("Caf\xe9 Viewer", reader.Form()),
+              win::Widen("Caf\xe9 Viewer", CP_ACP));
 }
 
 // A description that is there but cannot be read whole counts as missing

@@ -8,11 +8,17 @@
 
 #include "support/scratch.h"
 #include "win/gate/registry_key.h"
+#include "win/code_page.h"
 
 namespace {
 
 using namespace test_support;
 using namespace std::string_literals;
+
+// A name as an ANSI description gives it to the registry steps.
+std::wstring W(const std::string& text) {
+    return win::Widen(text, CP_ACP);
+}
 
 struct RootCase {
     std::string name;
@@ -70,7 +76,7 @@ TEST_F(RegistryRemoval, DeletesTheNamedValueOnly) {
     SetRegString(HKEY_CURRENT_USER, kKey, "", "default");
     SetRegString(HKEY_CURRENT_USER, kKey + "\\Sub"s, "LastFile", "nested");
 
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "LastFile");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("LastFile"));
 
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kKey, "LastFile"));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
@@ -78,7 +84,7 @@ TEST_F(RegistryRemoval, DeletesTheNamedValueOnly) {
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey + "\\Sub"s, "LastFile"));
 
     // A second time finds nothing to delete and changes nothing.
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "LastFile");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("LastFile"));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, ""));
 }
@@ -87,7 +93,7 @@ TEST_F(RegistryRemoval, EmptyNameDeletesTheUnnamedValue) {
     SetRegString(HKEY_CURRENT_USER, kKey, "", "default");
     SetRegString(HKEY_CURRENT_USER, kKey, "Other", "b");
 
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W(""));
 
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kKey, ""));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
@@ -96,7 +102,7 @@ TEST_F(RegistryRemoval, EmptyNameDeletesTheUnnamedValue) {
 TEST_F(RegistryRemoval, KeyLeftWithoutValuesStays) {
     SetRegString(HKEY_CURRENT_USER, kKey, "Only", "x");
 
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "Only");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("Only"));
 
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kKey, "Only"));
     EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kKey));
@@ -105,9 +111,9 @@ TEST_F(RegistryRemoval, KeyLeftWithoutValuesStays) {
 TEST_F(RegistryRemoval, MissingKeyOrValueChangesNothing) {
     SetRegString(HKEY_CURRENT_USER, kKey, "Other", "b");
 
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey + "\\Missing"s, "Other");
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "Missing");
-    removal::DeleteRegValue("HKEY_CURRENT_USER", kKey, "");
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey + "\\Missing"s), W("Other"));
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("Missing"));
+    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W(""));
 
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
     // No key is created on the way.
@@ -118,7 +124,7 @@ TEST_F(RegistryRemoval, EmptyPathDeletesTheValueInTheRootKey) {
     SetRegString(HKEY_CURRENT_USER, "", kRootValue, "x");
     ASSERT_TRUE(RegValueExists(HKEY_CURRENT_USER, "", kRootValue));
 
-    removal::DeleteRegValue("", "", kRootValue);
+    removal::DeleteRegValue("", W(""), W(kRootValue));
 
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, "", kRootValue));
 }
@@ -141,7 +147,7 @@ TEST_F(RegistryRemoval, RootTextChoosesTheKeyThatLosesTheValue) {
         SetRegString(HKEY_LOCAL_MACHINE, kKey, "Value", "machine");
         SetRegString(HKEY_CURRENT_USER, kKey, "Value", "user");
 
-        removal::DeleteRegValue(c.root, kKey, "Value");
+        removal::DeleteRegValue(c.root, W(kKey), W("Value"));
 
         EXPECT_EQ(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "Value"), !c.machine_value_deleted);
         EXPECT_EQ(RegValueExists(HKEY_CURRENT_USER, kKey, "Value"), c.machine_value_deleted);
@@ -153,7 +159,7 @@ TEST_F(RegistryRemoval, DeleteRegKeyRemovesAKeyWithoutSubkeys) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s, "DisplayName", "Other");
 
-    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry).outcome, win::Outcome::Removed);
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry)).outcome, win::Outcome::Removed);
 
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry));
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s));
@@ -163,9 +169,9 @@ TEST_F(RegistryRemoval, DeleteRegKeyRemovesAKeyWithoutSubkeys) {
 TEST_F(RegistryRemoval, DeleteRegKeyTellsWhyForAMissingKeyAndNoRoot) {
     SetRegString(HKEY_LOCAL_MACHINE, kKey, "Value", "x");
 
-    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, kKey + "\\Missing"s).outcome,
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(kKey + "\\Missing"s)).outcome,
               win::Outcome::WasNotThere);
-    const removal::StepResult no_root = removal::DeleteRegKey(nullptr, kKey);
+    const removal::StepResult no_root = removal::DeleteRegKey(nullptr, W(kKey));
     EXPECT_EQ(no_root.outcome, win::Outcome::Failed);
     EXPECT_EQ(no_root.error, static_cast<unsigned long>(ERROR_INVALID_HANDLE));
 
@@ -177,7 +183,7 @@ TEST_F(RegistryRemoval, DeleteRegKeyLeavesTheSubkeysOfAKey) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, entry + "\\Sub", "Kept", "x");
 
-    bool deleted = removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry).outcome == win::Outcome::Removed;
+    bool deleted = removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry)).outcome == win::Outcome::Removed;
 
     // Wine, like Windows, refuses to delete a key that has subkeys: the
     // deletion is not recursive, and the result says so.
@@ -225,10 +231,10 @@ protected:
 // it, and says so.
 TEST_F(RegistryLink, NothingBehindALinkIsDeleted) {
     const removal::StepResult value =
-        removal::DeleteRegValue("HKEY_CURRENT_USER", kKey + "\\Link"s, "Value");
+        removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey + "\\Link"s), L"Value");
     EXPECT_EQ(value.outcome, win::Outcome::Link);
     const removal::StepResult key =
-        removal::DeleteRegKey(HKEY_CURRENT_USER, kKey + "\\Link"s);
+        removal::DeleteRegKey(HKEY_CURRENT_USER, W(kKey + "\\Link"s));
     EXPECT_EQ(key.outcome, win::Outcome::Link);
 
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kKey + "\\Target"s, "Value"));
