@@ -20,15 +20,29 @@ bool SameFolder(std::wstring a, std::wstring b) {
     return SamePathIgnoringCase(a, b);
 }
 
-// Where the system says an entry opened relative to the folder at
-// `parent` lies, when it is no link and lies directly in that folder (a
-// short name of the path asked for then names the same entry); nothing else.
-std::optional<std::wstring> LiesIn(HANDLE entry, const std::wstring& parent) {
+// The last name of a path.
+std::wstring NameOf(const std::wstring& path) {
+    return path.substr(FolderOfPath(path).size());
+}
+
+// Where the system says an entry opened as `name` relative to the folder
+// at `parent` lies, when it is no link and lies in that folder under that
+// name, or under the long name that `name` is the short form of; nothing
+// else.
+std::optional<std::wstring> LiesIn(HANDLE entry, const std::wstring& parent,
+                                   const std::wstring& name) {
     const std::optional<DWORD> attributes = AttributesOf(entry);
     std::optional<std::wstring> final = FinalPathOf(entry);
     if (!attributes || IsReparsePoint(*attributes) || !final) return std::nullopt;
     if (final->size() > 1 && final->back() == L'\\') final->pop_back();
     if (!SameFolder(FolderOfPath(*final), parent)) return std::nullopt;
+    if (SamePathIgnoringCase(NameOf(*final), name)) return final;
+    wchar_t short_path[32768];
+    const DWORD length = GetShortPathNameW(final->c_str(), short_path, 32768);
+    if (length == 0 || length >= 32768 ||
+        !SamePathIgnoringCase(NameOf(std::wstring(short_path, length)), name)) {
+        return std::nullopt;
+    }
     return final;
 }
 
@@ -83,7 +97,7 @@ GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, Pa
             next = FromNative(OpenNative(current.handle.get(), name, make));
         }
         if (!next.handle) return next;
-        where = LiesIn(next.handle.get(), *where);
+        where = LiesIn(next.handle.get(), *where, name);
         if (!where) return Failure(ERROR_CANT_ACCESS_FILE);
         current = std::move(next);
     }
@@ -117,7 +131,7 @@ GateEntry OpenForAppending(const std::wstring& full_path, PathSafety& safety) {
                 Disposition::OpenOrCreate, Kind::File)));
     if (!file.handle) return file;
     FILE_STANDARD_INFO standard{};
-    if (!LiesIn(file.handle.get(), *parent_path) ||
+    if (!LiesIn(file.handle.get(), *parent_path, name) ||
         !GetFileInformationByHandleEx(file.handle.get(), FileStandardInfo, &standard,
                                       sizeof standard) ||
         standard.NumberOfLinks != 1) {
