@@ -101,7 +101,7 @@ TEST(BatchPlace, NeverInATemporaryFolderThatOthersMayChange) {
     Installation inst("gate-batch");
     inst.WriteDescription(DescriptionListing(inst, ""));
     inst.WriteFile("viewer.exe");
-    const std::string open_temp = inst.Scratch() / "open temp";
+    const std::string open_temp = inst.Scratch() / "opentemp";
     MakeFolders(open_temp);
     AnyoneMayChange(open_temp);
     const std::string marker = inst.Scratch() / "swapped.txt";
