@@ -7,32 +7,30 @@
 #include "app/rights_decision.h"
 #include "removal/recorded_items.h"
 #include "win/code_page.h"
-#include "win/folder_probe.h"
+#include "win/gate/folder_probe.h"
 #include "win/handles.h"
 #include "win/log_texts.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 #include "win/process_token.h"
-#include "win/shell_library.h"
+#include "win/gate/shell_library.h"
 
 namespace app {
 namespace {
 
-// The opens ask about deletion as the access rules grant it; the probe asks
-// the file system itself.
+// The description's own handle asks about its deletion as the access
+// rules grant it (it is held, so no other open may); the probe asks the
+// file system itself.
 bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const std::wstring description = win::LongPathOf(folder + L"Uninstall.ini");
-    win::UniqueFile entry(CreateFileW(description.c_str(), DELETE, share, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    DWORD error = entry ? 0 : GetLastError();
+    DWORD error = UninstallIni && UninstallIni->HeldForDeletion() ? 0 : ERROR_ACCESS_DENIED;
     if (error == 0) {
         win::UniqueFile opened(CreateFileW(win::LongPathOf(folder).c_str(), FILE_DELETE_CHILD,
                                            share, nullptr, OPEN_EXISTING,
                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!opened) error = GetLastError();
     }
-    if (error == 0) error = win::ProbeFolderChange(folder);
+    if (error == 0) error = win::gate::ProbeFolderChange(folder);
     log.Line(win::log_text::kRightsInFolder + folder + L": " +
              (error == 0 ? std::wstring(L"yes") : L"refused" + win::ErrorNote(error)));
     return error == 0;
@@ -84,7 +82,7 @@ bool RunElevatedCopy(const std::wstring& arguments, DWORD& exit_code, win::Log& 
     info.lpFile = program->c_str();
     info.lpParameters = arguments.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const bool started = win::ShellExecuteExWide(info);
+    const bool started = win::gate::StartThroughShell(info);
     const DWORD error = started ? 0 : GetLastError();
     log.Line(win::log_text::kElevatedCopy + *program + L" " + arguments +
              (started ? L": started"
@@ -119,8 +117,9 @@ RightsOutcome CheckRights(bool may_prompt, const std::wstring& copy_arguments, w
         case RightsDecision::Proceed:
             return {};
         case RightsDecision::Elevate: {
-            // The copy holds the folder itself.
+            // The copy holds the folder and reads the description itself.
             InstallFolder.reset();
+            UninstallIni.reset();
             RightsOutcome outcome{RightsOutcome::Kind::Elevated, 0};
             if (RunElevatedCopy(copy_arguments, outcome.exit_code, log)) return outcome;
             break;  // declined: as when it cannot be elevated

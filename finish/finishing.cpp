@@ -9,7 +9,7 @@
 #include "win/path_text.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
-#include "win/restart_delete.h"
+#include "win/gate/restart_delete.h"
 
 namespace finish {
 namespace {
@@ -22,7 +22,7 @@ void SweepHeldFolder(const win::HeldFolder& folder, FinishOutcome& outcome, win:
     outcome.scheduled_for_restart = counts.at_restart > 0;
     outcome.left_behind = counts.Left() > 0;
     if (!counts.keeps_scheduled) return;
-    const win::Outcome scheduled = win::DeleteAtRestart(folder.Handle(), safety);
+    const win::Outcome scheduled = win::gate::DeleteAtRestart(folder.Handle(), folder.Path(), safety);
     const DWORD error = scheduled == win::Outcome::Failed ? GetLastError() : 0;
     win::LogOutcome(log, L"folder", folder.Path(), scheduled, error);
     if (scheduled != win::Outcome::AtRestart) outcome.left_behind = true;
@@ -62,8 +62,12 @@ FinishOutcome FinishInstallation(std::optional<win::HeldFolder> folder, bool des
         log.Line(L"sweep " + (outcome.folder ? outcome.folder->Path() : std::wstring()) + L": " +
                  win::log_text::kSweepNotDone);
     }
+    // Through the handle held since the start: the file that was read.
+    if (description && outcome.folder) {
+        win::PathSafety safety;
+        description->DeleteHeld(safety);
+    }
     description.reset();
-    if (outcome.folder) DeleteFileW((outcome.folder->Path() + L"\\Uninstall.ini").c_str());
     const BatchFile batch = WriteSelfDeleteBatch(outcome.swept);
     outcome.batch_error = batch.error;
     outcome.batch_folder = batch.folder;

@@ -14,6 +14,8 @@
 #include "removal/recorded_items.h"
 #include "removal/registry.h"
 #include "removal/root_names.h"
+#include "win/gate/entry_deletion.h"
+#include "win/gate/rule.h"
 #include "win/log_texts.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
@@ -21,29 +23,16 @@
 namespace removal {
 namespace {
 
-// What a registry deletion's answer means for the item.
-StepResult RegistryResult(LONG result) {
-    if (result == ERROR_SUCCESS) return {win::Outcome::Removed, 0};
-    if (result == ERROR_FILE_NOT_FOUND) return {win::Outcome::WasNotThere, 0};
-    return {win::Outcome::Failed, static_cast<unsigned long>(result)};
-}
-
 // Each step is tried once; what became of each item goes to the log, in
 // the order of the items, and what stays is noted.
 struct SystemActions {
-    void File(int, const std::string& path, bool com_server) {
-        std::wstring wide = Wide(path);
-        if (com_server) {
-            Settle();
-            Unregister(wide);
-        }
-        Delete(L"file", std::move(wide));
-    }
+    // Every server was unregistered before this walk (Servers below).
+    void File(int, const std::string& path, bool) { Delete(L"file", Wide(path)); }
     void RegistryValue(int, const std::string& root, const std::string& key,
                        const std::string& value) {
         Settle();
         Note(L"registry value", Wide(root + "\\" + key + "\\" + value),
-             RegistryResult(DeleteRegValue(root, Wide(key), Wide(value))));
+             DeleteRegValue(root, Wide(key), Wide(value)));
     }
     void Shortcut(int, const std::string& path) { Delete(L"shortcut", Wide(path)); }
     // What is not empty stays without a word: only the log tells.
@@ -67,9 +56,9 @@ struct SystemActions {
         Settle();
         const std::wstring wide = Wide(key);
         Note(L"uninstall entry", L"HKEY_LOCAL_MACHINE\\" + wide,
-             RegistryResult(DeleteRegKey(HKEY_LOCAL_MACHINE, wide)));
+             DeleteRegKey(HKEY_LOCAL_MACHINE, wide));
         Note(L"uninstall entry", L"HKEY_CURRENT_USER\\" + wide,
-             RegistryResult(DeleteRegKey(HKEY_CURRENT_USER, wide)));
+             DeleteRegKey(HKEY_CURRENT_USER, wide));
     }
 
     // The registration tool loads the library it is given: only one that
@@ -81,11 +70,11 @@ struct SystemActions {
             win::LogOutcome(log, L"COM server", wide, win::Outcome::WasNotThere);
             return;
         }
-        if (!full || !safety.OnlyAdministratorsCanChangeLibrary(*full)) {
+        if (!full || !win::gate::MayLoadOrStart(*full, safety)) {
             Note(L"COM server", wide, {win::Outcome::LeftUnsafe, 0});
             return;
         }
-        const std::optional<unsigned long> code = UnregisterComponent(wide);
+        const std::optional<unsigned long> code = UnregisterComponent(wide, safety);
         log.Line(L"COM server " + wide + L": " +
                  (code ? win::log_text::kUnregistered + win::Decimal(*code)
                        : std::wstring(win::log_text::kToolNotStarted)));
@@ -134,13 +123,20 @@ struct SystemActions {
     RemovalOutcome outcome;
 };
 
+// The first walk: each listed server is unregistered while every listed
+// file is still there, a library it needs among them.
+struct Servers {
+    void File(int, const std::string& path, bool com_server) {
+        if (com_server) actions.Unregister(actions.Wide(path));
+    }
+    SystemActions& actions;
+};
+
 }  // namespace
 
 bool AnyStillThere(const std::vector<std::wstring>& files) {
     for (const std::wstring& file : files) {
-        if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return true;
+        if (win::gate::LookAgain(file) == win::gate::Look::Present) return true;
     }
     return false;
 }
@@ -148,6 +144,8 @@ bool AnyStillThere(const std::vector<std::wstring>& files) {
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    win::Log& log) {
     SystemActions actions{log, ini.Form(), std::nullopt, {}, {}, {}};
+    Servers servers{actions};
+    WalkFiles(ini, servers);
     WalkRecordedItems(ini, app_key, actions);
     actions.Settle();
     return actions.outcome;

@@ -116,6 +116,9 @@ TEST_P(SilentRun, ShowsNothingAndTellsThroughExitCodeAndLog) {
     const std::string log = c.setup == Setup::LogCannotBeOpened
                                 ? inst.Scratch() / "missing\\folder\\log.txt"
                                 : sample.Log();
+    // Missing folders of the log are made; a file in the way of one is not
+    // replaced.
+    if (c.setup == Setup::LogCannotBeOpened) WriteFileBytes(inst.Scratch() / "missing", "a file");
     // Both ways of quoting a path with blanks.
     const std::string log_option =
         c.setup == Setup::FileInUse ? "/LOG=\"" + log + "\"" : "\"/LOG=" + log + "\"";

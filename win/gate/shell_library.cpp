@@ -1,10 +1,10 @@
-#include "win/shell_library.h"
+#include "win/gate/shell_library.h"
 
 #include <shlobj.h>
 
 #include "win/paths.h"
 
-namespace win {
+namespace win::gate {
 namespace {
 
 HMODULE LoadShell32() {
@@ -43,7 +43,7 @@ std::wstring ShellFolderPath(int csidl) {
     return path;
 }
 
-bool ShellExecuteExWide(SHELLEXECUTEINFOW& info) {
+bool StartThroughShell(SHELLEXECUTEINFOW& info) {
     using Call = BOOL WINAPI(SHELLEXECUTEINFOW*);
     Call* const call = ShellFunction<Call>("ShellExecuteExW");
     if (!call) {
@@ -53,4 +53,4 @@ bool ShellExecuteExWide(SHELLEXECUTEINFOW& info) {
     return call(&info) != FALSE;
 }
 
-}  // namespace win
+}  // namespace win::gate
