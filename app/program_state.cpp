@@ -4,6 +4,7 @@ namespace app {
 
 std::wstring InstallDir;
 std::optional<win::HeldFolder> InstallFolder;
+
 std::unique_ptr<description::IniReader> UninstallIni;
 bool DescriptionFound = false;
 std::string AppName;
@@ -19,5 +20,9 @@ namespace {
 win::NoLog g_no_log;
 }  // namespace
 win::Log* RunLog = &g_no_log;
+
+std::wstring InstallFolderPath() {
+    return InstallFolder ? InstallFolder->Path() : std::wstring();
+}
 
 }  // namespace app

@@ -27,7 +27,7 @@
 #include "bench/bench_common.h"
 #include "bench/sweep_costs.h"
 #include "description/ini_reader.h"
-#include "finish/sweep.h"
+#include "win/folder_sweep.h"
 #include "win/handles.h"
 #include "win/open_entry.h"
 #include "win/paths.h"
@@ -83,7 +83,7 @@ void SweepHeld(const std::wstring& folder) {
     if (!held) return;
     win::PathSafety safety;
     win::NoLog no_log;
-    finish::SweepFolder(*held, safety, no_log);
+    win::SweepFolder(*held, safety, no_log, win::kInstallationSweep);
 }
 
 double SweepOurs(const std::string& folder) {
@@ -191,7 +191,7 @@ double RemoveWithOurs(const std::string& ini_path, const std::string& app_key) {
     const double start = NowMs();
     description::IniReader ini(Wide(ini_path));
     win::NoLog no_log;
-    removal::RemoveRecordedItems(ini, app_key, no_log);
+    removal::RemoveRecordedItems(ini, app_key, L"", no_log);
     return NowMs() - start;
 }
 
@@ -416,7 +416,7 @@ double JobInProcess(const std::string& folder, const std::string& app_key) {
     const double start = NowMs();
     description::IniReader ini(Wide(folder + "\\Uninstall.ini"));
     win::NoLog no_log;
-    removal::RemoveRecordedItems(ini, app_key, no_log);
+    removal::RemoveRecordedItems(ini, app_key, L"", no_log);
     SweepHeld(Wide(folder + "\\"));
     return NowMs() - start;
 }

@@ -25,6 +25,8 @@ struct PlannedStep {
         File,
         RegistryValue,
         Shortcut,
+        WholeFolder,
+        WholeKey,
         EmptyFolder,
         EmptyKey,
         UninstallEntry,

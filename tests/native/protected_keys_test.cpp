@@ -111,3 +111,41 @@ TEST(NormalKeyPath, DropsEmptyComponentsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys known by the name the system gives an open key, whatever root or
+// link led there: the machine's, a user's hive, and that user's classes.
+TEST(ProtectedKeys, RealNamesAreJudgedByWhereTheKeyLies) {
+    struct Case {
+        const char* real_name;
+        bool is_protected;
+    };
+    const Case cases[] = {
+        {"\\REGISTRY\\MACHINE\\Software\\Acme\\Notes", false},
+        {"\\REGISTRY\\MACHINE\\Software\\Acme", false},
+        {"\\REGISTRY\\MACHINE\\SOFTWARE", true},
+        {"\\Registry\\Machine\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", true},
+        {"\\REGISTRY\\MACHINE\\Software\\Wow6432Node\\Microsoft", true},
+        {"\\REGISTRY\\MACHINE\\System\\CurrentControlSet\\Services", true},
+        {"\\REGISTRY\\MACHINE", true},
+        {"\\REGISTRY\\USER\\S-1-5-21-0-0-0-1000\\Software\\Acme\\Notes", false},
+        {"\\REGISTRY\\USER\\S-1-5-21-0-0-0-1000\\Software", true},
+        {"\\REGISTRY\\USER\\S-1-5-21-0-0-0-1000\\Environment", true},
+        {"\\REGISTRY\\USER\\S-1-5-21-0-0-0-1000", true},
+        {"\\REGISTRY\\USER", true},
+        {"\\REGISTRY\\USER\\S-1-5-21-0-0-0-1000_Classes\\.acme", false},
+        {"\\REGISTRY\\USER\\S-1-5-21-0-0-0-1000_Classes\\CLSID", true},
+        {"\\REGISTRY\\USER\\S-1-5-21-0-0-0-1000_Classes", true},
+        // Nowhere known: never removed.
+        {"\\REGISTRY\\A\\Software\\Acme", true},
+        {"\\Device\\Software\\Acme", true},
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(removal::IsProtectedRealKey(c.real_name, nullptr), c.is_protected)
+            << c.real_name;
+    }
+}
+
+}  // namespace
