@@ -7,12 +7,12 @@
 #include "app/rights_decision.h"
 #include "removal/recorded_items.h"
 #include "win/code_page.h"
-#include "win/folder_probe.h"
+#include "win/gate/folder_probe.h"
 #include "win/handles.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 #include "win/process_token.h"
-#include "win/shell_library.h"
+#include "win/gate/shell_library.h"
 
 namespace app {
 namespace {
@@ -31,7 +31,7 @@ bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!opened) error = GetLastError();
     }
-    if (error == 0) error = win::ProbeFolderChange(folder);
+    if (error == 0) error = win::gate::ProbeFolderChange(folder);
     log.Line(L"rights to delete in " + folder + L": " +
              (error == 0 ? std::wstring(L"yes") : L"refused" + win::ErrorNote(error)));
     return error == 0;
@@ -83,7 +83,7 @@ bool RunElevatedCopy(const std::wstring& arguments, DWORD& exit_code, win::Log& 
     info.lpFile = program->c_str();
     info.lpParameters = arguments.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const bool started = win::ShellExecuteExWide(info);
+    const bool started = win::gate::ShellExecuteExWide(info);
     const DWORD error = started ? 0 : GetLastError();
     log.Line(L"elevated copy " + *program + L" " + arguments +
              (started ? L": started"

@@ -29,6 +29,7 @@
 #include "description/ini_reader.h"
 #include "win/folder_sweep.h"
 #include "win/handles.h"
+#include "win/gate/entry_deletion.h"
 #include "win/open_entry.h"
 #include "win/paths.h"
 #include "removal/accepted_deletions.h"
@@ -302,7 +303,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         if (!final_path || !win::SamePathIgnoringCase(*final_path, *full)) ++elsewhere;
         final_ms += NowMs() - t;
         t = NowMs();
-        win::MarkForDeletion(file.get());
+        win::gate::MarkForDeletion(file.get());
         disposition_ms += NowMs() - t;
         t = NowMs();
         file.reset();

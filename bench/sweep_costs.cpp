@@ -11,6 +11,7 @@
 #include "win/folder_entries.h"
 #include "win/folder_rules.h"
 #include "win/handles.h"
+#include "win/gate/entry_deletion.h"
 #include "win/open_entry.h"
 #include "win/lead_byte.h"
 #include "win/path_text.h"
@@ -62,7 +63,7 @@ bool SetAttributes(HANDLE entry, DWORD attributes) {
 // Marks an entry for deletion; a read-only one is made archive-only first
 // and given its attributes back when that fails or it has more names.
 bool Delete(HANDLE entry) {
-    if (win::MarkForDeletion(entry)) return true;
+    if (win::gate::MarkForDeletion(entry)) return true;
     if (GetLastError() != ERROR_ACCESS_DENIED) return false;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(entry, &info) ||
@@ -70,7 +71,7 @@ bool Delete(HANDLE entry) {
         !SetAttributes(entry, FILE_ATTRIBUTE_ARCHIVE)) {
         return false;
     }
-    const bool deleted = win::MarkForDeletion(entry);
+    const bool deleted = win::gate::MarkForDeletion(entry);
     if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry, info.dwFileAttributes);
     return deleted;
 }

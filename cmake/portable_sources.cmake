@@ -7,6 +7,7 @@ set(PORTABLE_SOURCES
   finish/batch_text.cpp
   win/folder_rules.cpp
   win/change_rule.cpp
+  win/gate/privilege_rule.cpp
   app/app_key.cpp
   app/command_line.cpp
   app/exit_code.cpp
@@ -15,4 +16,5 @@ set(PORTABLE_SOURCES
   app/rights_decision.cpp
   removal/root_names.cpp
   removal/protected_keys.cpp
+  removal/real_key_name.cpp
 )

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/folder_probe.h"
+#include "win/gate/folder_probe.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 
@@ -26,7 +26,7 @@ void AcceptedDeletions::Add(Item item) {
 
 unsigned long AcceptedDeletions::Refused() const {
     if (waiting_.empty() || (waiting_.size() == 1 && Gone(waiting_.front().full))) return 0;
-    return win::ProbeFolderChange(folder_);
+    return win::gate::ProbeFolderChange(folder_);
 }
 
 StepResult AcceptedDeletions::ResultOf(const Item& item, unsigned long refused) {

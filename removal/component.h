@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "win/path_safety.h"
+
 namespace removal {
 
 // The tool's full path in quotation marks (nothing is searched for it),
@@ -15,12 +17,9 @@ std::string UnregisterCommandLine(const std::string& tool, const std::string& sh
 // when the system names no folder.
 std::string RegistrationTool();
 
-// Runs the system's registration tool on the file's short path and waits
-// for it; the tool's exit code, or nothing when it could not be started.
-std::optional<unsigned long> UnregisterComponent(const std::string& path);
-
-// Starts a command line as a child process and waits, without a time
-// limit, for it to end; its exit code, or nothing when it cannot start.
-std::optional<unsigned long> RunAndWait(const std::string& command_line);
+// Runs the system's registration tool on the file's short path, in the
+// system's surroundings (win/gate/program_start.h), and waits for it; the
+// tool's exit code, or nothing when it could not be started.
+std::optional<unsigned long> UnregisterComponent(const std::string& path, win::PathSafety& safety);
 
 }  // namespace removal

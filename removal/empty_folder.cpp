@@ -6,12 +6,13 @@
 
 #include "removal/named_folder.h"
 #include "removal/restart_step.h"
+#include "win/gate/entry_deletion.h"
+#include "win/gate/restart_delete.h"
 #include "win/handles.h"
 #include "win/open_entry.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
-#include "win/restart_delete.h"
 
 namespace removal {
 
@@ -44,14 +45,17 @@ StepResult RemoveEmptyFolder(const std::wstring& path,
     if (win::IsReparsePoint(*attributes) || !IsNamedFolder(*final, *full)) {
         return {win::Outcome::Link, 0};
     }
-    if (win::MarkForDeletion(folder.get())) return {win::Outcome::Removed, 0};
+    // Reached through a link on the way, it goes only where the rule
+    // allows, as a listed file does.
+    const win::Outcome deleted = win::gate::DeleteOpenEntry(folder.get(), *full, safety);
+    if (deleted != win::Outcome::Failed) return {deleted, 0};
     const DWORD error = GetLastError();
     // What stays only for what goes at the next restart goes then too,
     // after it: the restart takes the deletions in the order asked.
-    const bool in_use = error == ERROR_DIR_NOT_EMPTY ? win::KeepsScheduled(*final)
-                                                     : win::IsInUseFailure(error, true);
+    const bool in_use = error == ERROR_DIR_NOT_EMPTY ? win::gate::KeepsScheduled(*final)
+                                                     : win::gate::IsInUseFailure(error, true);
     if (in_use) {
-        const StepResult scheduled = ScheduleForRestart(folder.get(), safety, error);
+        const StepResult scheduled = ScheduleForRestart(folder.get(), *full, safety, error);
         if (scheduled.outcome != win::Outcome::Failed) return scheduled;
     }
     if (error == ERROR_DIR_NOT_EMPTY) return {win::Outcome::NotEmpty, 0};

@@ -6,7 +6,7 @@
 #include "removal/registry.h"
 #include "removal/root_names.h"
 #include "win/code_page.h"
-#include "win/handles.h"
+#include "win/gate/registry_key.h"
 #include "win/lead_byte.h"
 
 namespace removal {
@@ -17,24 +17,27 @@ StepResult RemoveEmptyKey(const std::string& root, const std::string& key) {
     }
     const std::wstring path = win::Widen(NormalKeyPath(key, win::IsLeadByte), CP_ACP);
     if (path.empty()) return {win::Outcome::Failed, ERROR_INVALID_NAME};
-    // A registry link is opened as itself: its target is no concern of ours,
-    // and the link holds a value, so it is never empty.
-    win::UniqueKey opened;
-    const LONG open_error =
-        RegOpenKeyExW(RootKeyFromName(root), path.c_str(), REG_OPTION_OPEN_LINK,
-                      KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | DELETE, opened.put());
-    if (open_error == ERROR_FILE_NOT_FOUND) return {win::Outcome::WasNotThere, 0};
-    if (open_error != ERROR_SUCCESS) return {win::Outcome::Failed, static_cast<DWORD>(open_error)};
+    // Each key on the way is opened as itself: a registry link is no
+    // concern of ours, and neither is what it leads to.
+    const win::gate::OpenedKey opened = win::gate::OpenKeyAsItself(
+        RootKeyFromName(root), path, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | DELETE);
+    if (opened.found == win::gate::KeyFound::Missing) return {win::Outcome::WasNotThere, 0};
+    if (opened.found == win::gate::KeyFound::Link) return {win::Outcome::Link, 0};
+    if (opened.found != win::gate::KeyFound::Opened) {
+        return {win::Outcome::Failed, static_cast<DWORD>(opened.error)};
+    }
+    // The text named no protected key; where the key really lies may be one.
+    if (IsProtectedOpenedKey(opened.key.get())) return {win::Outcome::Protected, 0};
     DWORD subkeys = 0, values = 0;
     const LONG query_error =
-        RegQueryInfoKeyW(opened.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+        RegQueryInfoKeyW(opened.key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
                          &values, nullptr, nullptr, nullptr, nullptr);
     if (query_error != ERROR_SUCCESS)
         return {win::Outcome::Failed, static_cast<DWORD>(query_error)};
     if (subkeys != 0 || values != 0) return {win::Outcome::NotEmpty, 0};
     // The key just found empty, through its handle: not whatever the path
     // may name by now.
-    const LONG delete_error = RegDeleteKeyExW(opened.get(), L"", 0, 0);
+    const LONG delete_error = win::gate::DeleteOpenedKey(opened.key.get());
     if (delete_error != ERROR_SUCCESS)
         return {win::Outcome::Failed, static_cast<DWORD>(delete_error)};
     return {win::Outcome::Removed, 0};

@@ -1,12 +1,13 @@
 #include "removal/listed_file.h"
 
 #include "removal/restart_step.h"
-#include "win/folder_probe.h"
+#include "win/gate/entry_deletion.h"
+#include "win/gate/folder_probe.h"
+#include "win/gate/restart_delete.h"
 #include "win/handles.h"
 #include "win/open_entry.h"
 #include "win/path_text.h"
 #include "win/paths.h"
-#include "win/restart_delete.h"
 
 namespace removal {
 namespace {
@@ -31,8 +32,10 @@ StepResult Failure(DWORD error) {
 // folder at all (the restart would not delete it otherwise) and the folder
 // rule allows.
 StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::PathSafety& safety) {
-    if (win::ProbeFolderChange(win::FolderOfPath(full)) != 0) return {win::Outcome::Failed, error};
-    return ScheduleForRestart(file, safety, error);
+    if (win::gate::ProbeFolderChange(win::FolderOfPath(full)) != 0) {
+        return {win::Outcome::Failed, error};
+    }
+    return ScheduleForRestart(file, full, safety, error);
 }
 
 }  // namespace
@@ -43,27 +46,22 @@ ListedFileResult DeleteListedFile(const std::wstring& path, win::PathSafety& saf
     win::UniqueFile file = OpenListed(*full, DELETE);
     const DWORD open_error = file ? 0 : GetLastError();
     // Held open by another, it may still be looked at.
-    if (!file && win::IsInUseFailure(open_error, false)) file = OpenListed(*full, 0);
+    if (!file && win::gate::IsInUseFailure(open_error, false)) file = OpenListed(*full, 0);
     if (!file) return {Failure(open_error), {}};
-    // A link on the way: what it leads to is deleted only when no one else
-    // can have put the link there.
-    const std::optional<std::wstring> final_path = win::FinalPathOf(file.get());
-    if (!final_path && GetLastError() != ERROR_MORE_DATA)
-        return {{win::Outcome::Failed, GetLastError()}, {}};
-    if ((!final_path || !win::SamePathIgnoringCase(*final_path, *full)) &&
-        !safety.OnlyAdministratorsCanChange(*full)) {
-        return {{win::Outcome::LeftUnsafe, 0}, {}};
-    }
     if (open_error != 0) return {AtRestart(file.get(), *full, open_error, safety), {}};
-    if (win::MarkForDeletion(file.get())) {
+    const win::Outcome deleted = win::gate::DeleteOpenEntry(file.get(), *full, safety);
+    if (deleted == win::Outcome::Removed) {
         return {{win::Outcome::Removed, 0}, *full};  // the handle closes on the way out
     }
+    if (deleted != win::Outcome::Failed) return {{deleted, 0}, {}};
     const DWORD error = GetLastError();
     // A read-only file, or a folder, refuses by itself: it is not in use.
     const std::optional<DWORD> attributes = win::AttributesOf(file.get());
     const bool refuses =
         !attributes || (*attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
-    if (refuses || !win::IsInUseFailure(error, true)) return {{win::Outcome::Failed, error}, {}};
+    if (refuses || !win::gate::IsInUseFailure(error, true)) {
+        return {{win::Outcome::Failed, error}, {}};
+    }
     return {AtRestart(file.get(), *full, error, safety), {}};
 }
 

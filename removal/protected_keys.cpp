@@ -11,7 +11,6 @@ namespace {
 
 // Indexes in kRootNames.
 constexpr size_t kClassesRoot = 0;
-constexpr size_t kLocalMachine = 2;
 constexpr size_t kUsers = 3;
 constexpr size_t kPerformanceData = 4;
 constexpr size_t kDynData = 6;
@@ -126,21 +125,6 @@ bool IsProtectedKey(size_t root_index, std::string_view key, win::LeadBytePredic
         if (path == protected_key) return true;
     }
     return false;
-}
-
-bool IsProtectedRealKey(std::string_view real_name, win::LeadBytePredicate is_lead_byte) {
-    const std::vector<std::string> parts = Components(win::UpperAscii(real_name), is_lead_byte);
-    if (parts.size() < 2 || parts[0] != "REGISTRY") return true;
-    const std::vector<std::string> rest(parts.begin() + 2, parts.end());
-    if (parts[1] == "MACHINE") return IsProtectedKey(kLocalMachine, Joined(rest), is_lead_byte);
-    if (parts[1] != "USER") return true;
-    // A user's hive, or that user's classes, which HKEY_CLASSES_ROOT shows.
-    const std::string suffix = "_CLASSES";
-    if (!rest.empty() && rest[0].size() > suffix.size() &&
-        rest[0].compare(rest[0].size() - suffix.size(), suffix.size(), suffix) == 0) {
-        return IsProtectedKey(kClassesRoot, Joined({rest.begin() + 1, rest.end()}), is_lead_byte);
-    }
-    return IsProtectedKey(kUsers, Joined(rest), is_lead_byte);
 }
 
 }  // namespace removal

@@ -23,10 +23,4 @@ std::string NormalKeyPath(std::string_view key, win::LeadBytePredicate is_lead_b
 // branch it mirrors.
 bool IsProtectedKey(size_t root_index, std::string_view key, win::LeadBytePredicate is_lead_byte);
 
-// The same for a key known by its real name, as the system names an open
-// key ("\REGISTRY\MACHINE\...", "\REGISTRY\USER\<hive>\...", a
-// user's classes in "<hive>_Classes"), whatever root and links it was
-// reached through. A name in no known place is protected.
-bool IsProtectedRealKey(std::string_view real_name, win::LeadBytePredicate is_lead_byte);
-
 }  // namespace removal

@@ -1,12 +1,16 @@
 #include "removal/registry.h"
 
+#include <optional>
+
+#include "removal/protected_keys.h"
+#include "removal/real_key_name.h"
 #include "removal/root_names.h"
-#include "win/handles.h"
+#include "win/code_page.h"
+#include "win/gate/registry_key.h"
+#include "win/lead_byte.h"
 
 namespace removal {
 namespace {
-
-const REGSAM kValueAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
 // In the order of kRootNames.
 const HKEY kRootKeys[kRootNameCount] = {
@@ -14,23 +18,48 @@ const HKEY kRootKeys[kRootNameCount] = {
     HKEY_PERFORMANCE_DATA, HKEY_CURRENT_CONFIG, HKEY_DYN_DATA,
 };
 
+StepResult ResultOf(LONG error) {
+    if (error == ERROR_SUCCESS) return {win::Outcome::Removed, 0};
+    if (error == ERROR_FILE_NOT_FOUND) return {win::Outcome::WasNotThere, 0};
+    return {win::Outcome::Failed, static_cast<unsigned long>(error)};
+}
+
+// What an opening that found no key means for the item.
+StepResult NotOpened(const win::gate::OpenedKey& opened) {
+    if (opened.found == win::gate::KeyFound::Link) return {win::Outcome::Link, 0};
+    if (opened.found == win::gate::KeyFound::Missing) return {win::Outcome::WasNotThere, 0};
+    return {win::Outcome::Failed, static_cast<unsigned long>(opened.error)};
+}
+
 }  // namespace
 
 HKEY RootKeyFromName(std::string_view name) {
     return kRootKeys[RootIndexFromName(name)];
 }
 
-LONG DeleteRegValue(const std::string& root, const std::string& key, const std::string& value) {
-    win::UniqueKey opened;
-    const LONG opening =
-        RegOpenKeyExA(RootKeyFromName(root), key.c_str(), 0, kValueAccess, opened.put());
-    if (opening != ERROR_SUCCESS) return opening;
-    return RegDeleteValueA(opened.get(), value.c_str());
+bool IsProtectedOpenedKey(HKEY key) {
+    const std::optional<std::wstring> real = win::gate::RealKeyName(key);
+    const std::optional<RootAndPath> where =
+        real ? RootAndPathOfRealName(*real) : std::nullopt;
+    if (!where) return true;
+    return IsProtectedKey(where->root_index, win::Narrow(where->path, CP_ACP), win::IsLeadByte);
 }
 
-LONG DeleteRegKey(HKEY root, const std::string& key) {
-    if (!root) return ERROR_INVALID_HANDLE;
-    return RegDeleteKeyA(root, key.c_str());
+StepResult DeleteRegValue(const std::string& root, const std::string& key,
+                          const std::string& value) {
+    const win::gate::OpenedKey opened = win::gate::OpenKeyAsItself(
+        RootKeyFromName(root), win::Widen(key, CP_ACP), KEY_QUERY_VALUE | KEY_SET_VALUE);
+    if (opened.found != win::gate::KeyFound::Opened) return NotOpened(opened);
+    return ResultOf(win::gate::DeleteKeyValue(opened.key.get(), win::Widen(value, CP_ACP)));
+}
+
+StepResult DeleteRegKey(HKEY root, const std::string& key) {
+    if (!root) return {win::Outcome::Failed, ERROR_INVALID_HANDLE};
+    const win::gate::OpenedKey opened =
+        win::gate::OpenKeyAsItself(root, win::Widen(key, CP_ACP), KEY_QUERY_VALUE | DELETE);
+    if (opened.found != win::gate::KeyFound::Opened) return NotOpened(opened);
+    if (IsProtectedOpenedKey(opened.key.get())) return {win::Outcome::Protected, 0};
+    return ResultOf(win::gate::DeleteOpenedKey(opened.key.get()));
 }
 
 }  // namespace removal

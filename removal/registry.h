@@ -6,20 +6,28 @@
 #include <string>
 #include <string_view>
 
+#include "removal/step_result.h"
+
 namespace removal {
 
 // One of the predefined root keys by its name, upper-casing a..z only;
 // HKEY_CURRENT_USER for any other text.
 HKEY RootKeyFromName(std::string_view name);
 
-// Deletes one value (the unnamed one for an empty name) from a key below the
-// named root (the root itself for an empty path). No key is created or
-// removed. The system's answer: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when
-// the key or the value is not there, or why it was refused.
-LONG DeleteRegValue(const std::string& root, const std::string& key, const std::string& value);
+// Whether a key opened as itself lies, by its real name, where the program
+// never removes a key (protected_keys); one whose real name cannot be told
+// counts as protected.
+bool IsProtectedOpenedKey(HKEY key);
 
-// Deletes a key without subkeys directly below a root; the system's answer
-// as above (ERROR_INVALID_HANDLE for no root).
-LONG DeleteRegKey(HKEY root, const std::string& key);
+// Deletes one value (the unnamed one for an empty name) from a key below the
+// named root (the root itself for an empty path), through the key opened as
+// itself: a registry link on the way is not followed (Link). No key is
+// created or removed. Removed, WasNotThere (no key or no value), or Failed
+// with the system's code.
+StepResult DeleteRegValue(const std::string& root, const std::string& key, const std::string& value);
+
+// Deletes a key without subkeys below a root, opened as itself and through
+// its handle; a link stays (Link), as does a protected key (Protected).
+StepResult DeleteRegKey(HKEY root, const std::string& key);
 
 }  // namespace removal

@@ -12,39 +12,27 @@
 #include "removal/listed_file.h"
 #include "removal/recorded_items.h"
 #include "removal/registry.h"
+#include "removal/root_names.h"
 #include "removal/whole_folder.h"
 #include "removal/whole_key.h"
-#include "removal/root_names.h"
 #include "win/code_page.h"
+#include "win/gate/rule.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
 
 namespace removal {
 namespace {
 
-// What a registry deletion's answer means for the item.
-StepResult RegistryResult(LONG result) {
-    if (result == ERROR_SUCCESS) return {win::Outcome::Removed, 0};
-    if (result == ERROR_FILE_NOT_FOUND) return {win::Outcome::WasNotThere, 0};
-    return {win::Outcome::Failed, static_cast<unsigned long>(result)};
-}
-
 // Each step is tried once; what became of each item goes to the log, in
 // the order of the items, and what stays is noted.
 struct SystemActions {
-    void File(int, const std::string& path, bool com_server) {
-        std::wstring wide = Wide(path);
-        if (com_server) {
-            Settle();
-            Unregister(path, wide);
-        }
-        Delete(L"file", std::move(wide));
-    }
+    // Every server was unregistered before this walk (Servers below).
+    void File(int, const std::string& path, bool) { Delete(L"file", Wide(path)); }
     void RegistryValue(int, const std::string& root, const std::string& key,
                        const std::string& value) {
         Settle();
         Note(L"registry value", Wide(root + "\\" + key + "\\" + value),
-             RegistryResult(DeleteRegValue(root, key, value)));
+             DeleteRegValue(root, key, value));
     }
     void Shortcut(int, const std::string& path) { Delete(L"shortcut", Wide(path)); }
     // Whatever stays of these is told: the description asked for all of it.
@@ -78,9 +66,9 @@ struct SystemActions {
     void UninstallEntry(const std::string& key) {
         Settle();
         Note(L"uninstall entry", Wide("HKEY_LOCAL_MACHINE\\" + key),
-             RegistryResult(DeleteRegKey(HKEY_LOCAL_MACHINE, key)));
+             DeleteRegKey(HKEY_LOCAL_MACHINE, key));
         Note(L"uninstall entry", Wide("HKEY_CURRENT_USER\\" + key),
-             RegistryResult(DeleteRegKey(HKEY_CURRENT_USER, key)));
+             DeleteRegKey(HKEY_CURRENT_USER, key));
     }
 
     // The registration tool loads the library it is given: only one that
@@ -92,11 +80,11 @@ struct SystemActions {
             win::LogOutcome(log, L"COM server", wide, win::Outcome::WasNotThere);
             return;
         }
-        if (!full || !safety.OnlyAdministratorsCanChangeLibrary(*full)) {
+        if (!full || !win::gate::MayLoadOrStart(*full, safety)) {
             Note(L"COM server", wide, {win::Outcome::LeftUnsafe, 0});
             return;
         }
-        const std::optional<unsigned long> code = UnregisterComponent(path);
+        const std::optional<unsigned long> code = UnregisterComponent(path, safety);
         log.Line(L"COM server " + wide +
                  (code ? L": unregistered, exit code " + win::Decimal(*code)
                        : std::wstring(L": the registration tool did not start")));
@@ -151,11 +139,22 @@ struct SystemActions {
     RemovalOutcome outcome;
 };
 
+// The first walk: each listed server is unregistered while every listed
+// file is still there, a library it needs among them.
+struct Servers {
+    void File(int, const std::string& path, bool com_server) {
+        if (com_server) actions.Unregister(path, SystemActions::Wide(path));
+    }
+    SystemActions& actions;
+};
+
 }  // namespace
 
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    const std::wstring& install_folder, win::Log& log) {
     SystemActions actions{log, install_folder, std::nullopt, {}, {}, {}};
+    Servers servers{actions};
+    WalkFiles(ini, servers);
     WalkRecordedItems(ini, app_key, actions);
     actions.Settle();
     return actions.outcome;

@@ -7,12 +7,12 @@
 #include "removal/named_folder.h"
 #include "win/folder_rules.h"
 #include "win/folder_sweep.h"
+#include "win/gate/entry_deletion.h"
+#include "win/gate/restart_delete.h"
 #include "win/held_folder.h"
-#include "win/open_entry.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
-#include "win/restart_delete.h"
 
 namespace removal {
 namespace {
@@ -84,13 +84,12 @@ WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits
         result.folder = {win::Outcome::Failed, ERROR_ACCESS_DENIED};
     } else if (counts.keeps_scheduled) {
         // After what it keeps, which was asked for first.
-        const win::Outcome scheduled = win::DeleteAtRestart(folder->Handle(), safety);
+        const win::Outcome scheduled = win::gate::DeleteAtRestart(folder->Handle(), *full, safety);
         result.folder = {scheduled, scheduled == win::Outcome::Failed ? GetLastError() : 0};
-    } else if (win::MarkForDeletion(folder->Handle())) {
-        // It goes as the handle closes, on return.
-        result.folder = {win::Outcome::Removed, 0};
     } else {
-        result.folder = {win::Outcome::Failed, GetLastError()};
+        // Accepted, it goes as the handle closes, on return.
+        const win::Outcome deleted = win::gate::DeleteOpenEntry(folder->Handle(), *full, safety);
+        result.folder = {deleted, deleted == win::Outcome::Failed ? GetLastError() : 0};
     }
     return result;
 }

@@ -8,12 +8,13 @@
 #include "win/code_page.h"
 #include "win/folder_entries.h"
 #include "win/folder_rules.h"
+#include "win/gate/entry_deletion.h"
+#include "win/gate/restart_delete.h"
 #include "win/handles.h"
 #include "win/lead_byte.h"
 #include "win/open_entry.h"
 #include "win/path_text.h"
 #include "win/paths.h"
-#include "win/restart_delete.h"
 
 namespace win {
 namespace {
@@ -48,7 +49,7 @@ enum class Deletion { Done, InUse, Refused, Unclear };
 // for the log.
 Deletion FailureOf(DWORD error, bool opened, DWORD& kept) {
     kept = error;
-    return win::IsInUseFailure(error, opened) ? Deletion::InUse : Deletion::Refused;
+    return win::gate::IsInUseFailure(error, opened) ? Deletion::InUse : Deletion::Refused;
 }
 
 // Deletes an entry opened for deletion and confirmed inside: a file, or a
@@ -58,7 +59,7 @@ Deletion FailureOf(DWORD error, bool opened, DWORD& kept) {
 // under another name (a hard link shares them, and may lie outside).
 Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
     error_kept = 0;
-    if (win::MarkForDeletion(entry)) return Deletion::Done;
+    if (win::gate::MarkForDeletion(entry)) return Deletion::Done;
     const DWORD error = GetLastError();
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(entry, &info)) return Deletion::Refused;
@@ -72,7 +73,7 @@ Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
     }
     // Read-only files keep their outcome: deleted once writable, or kept.
     if (!SetAttributes(entry, FILE_ATTRIBUTE_ARCHIVE)) return Deletion::Refused;
-    const bool deleted = win::MarkForDeletion(entry);
+    const bool deleted = win::gate::MarkForDeletion(entry);
     if (!deleted) error_kept = GetLastError();
     if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry, info.dwFileAttributes);
     return deleted ? Deletion::Done : Deletion::Refused;
@@ -96,7 +97,7 @@ win::Outcome ScheduleEntry(const std::wstring& path, const win::FolderPlace& roo
                            win::PathSafety& safety) {
     const win::UniqueFile entry = OpenEntry(path, READ_CONTROL, kShareAll);
     if (!entry || !win::LiesInside(entry.get(), root)) return win::Outcome::Failed;
-    return win::DeleteAtRestart(entry.get(), safety);
+    return win::gate::DeleteAtRestart(entry.get(), path, safety);
 }
 
 // Tells the log and the counts what became of one entry that was to go.

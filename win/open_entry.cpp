@@ -9,10 +9,4 @@ std::optional<DWORD> AttributesOf(HANDLE entry) {
     return tag.FileAttributes;
 }
 
-bool MarkForDeletion(HANDLE entry) {
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != FALSE;
-}
-
 }  // namespace win

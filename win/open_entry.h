@@ -17,8 +17,4 @@ inline bool IsReparsePoint(DWORD attributes) {
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// Asks for the entry's deletion, which takes place when the last handle to
-// it closes. False with the system's error when it refuses.
-bool MarkForDeletion(HANDLE entry);
-
 }  // namespace win

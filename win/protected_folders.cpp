@@ -9,7 +9,7 @@
 #include "win/fixed_buffer.h"
 #include "win/handles.h"
 #include "win/paths.h"
-#include "win/shell_library.h"
+#include "win/gate/shell_library.h"
 
 namespace win {
 namespace {
@@ -40,7 +40,7 @@ std::optional<std::wstring> Identity(const std::wstring& folder) {
 }  // namespace
 
 FolderQueries SystemFolderQueries() {
-    return {ShellFolderPath, SystemEnvironment, SystemTempFolder};
+    return {gate::ShellFolderPath, SystemEnvironment, SystemTempFolder};
 }
 
 std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {

@@ -15,7 +15,8 @@
 #include "support/program_driver.h"
 #include "support/unix_side.h"
 #include "win/handles.h"
-#include "win/registry_key.h"
+#include "win/gate/registry_key.h"
+#include "win/gate/registry_link.h"
 
 namespace {
 
@@ -47,28 +48,41 @@ void MakeKeyLink(HKEY root, const std::string& key, const std::wstring& target) 
     ASSERT_EQ(set, ERROR_SUCCESS);
 }
 
-// Deletes a key with its subkeys, each opened as itself: RegDeleteTree
-// would follow a link and empty what it names.
-void DeleteTreeAsItself(HKEY parent, const std::wstring& key) {
-    LONG error = ERROR_SUCCESS;
-    const win::UniqueKey opened =
-        win::OpenKeyAsItself(parent, key, DELETE | KEY_READ, error);
-    if (!opened) return;
-    if (!win::IsLinkKey(opened.get())) {
-        for (const std::wstring& name : win::SubkeyNames(opened.get())) {
-            DeleteTreeAsItself(opened.get(), name);
+// Deletes an opened key with its subkeys, each opened as itself:
+// RegDeleteTree would follow a link and empty what it names.
+void DeleteTreeAsItself(HKEY key) {
+    std::vector<std::wstring> names;
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
         }
+        names.emplace_back(name, length);
     }
-    win::DeleteOpenedKey(opened.get());
+    for (const std::wstring& subkey : names) {
+        const win::gate::OpenedKey opened =
+            win::gate::OpenSubkeyAsItself(key, subkey, DELETE | KEY_READ);
+        if (opened.found == win::gate::KeyFound::Opened) DeleteTreeAsItself(opened.key.get());
+        if (opened.key) win::gate::DeleteOpenedLink(opened.key.get());
+    }
+}
+
+void DeleteTreeAsItself(HKEY root, const std::string& key) {
+    const win::gate::OpenedKey opened =
+        win::gate::OpenKeyAsItself(root, Wide(key), DELETE | KEY_READ);
+    if (opened.found != win::gate::KeyFound::Opened) return;
+    DeleteTreeAsItself(opened.key.get());
+    win::gate::DeleteOpenedKey(opened.key.get());
 }
 
 // The real name of the running user's hive ("\REGISTRY\USER\S-1-...").
 std::wstring UserHive() {
-    LONG error = ERROR_SUCCESS;
-    const win::UniqueKey software = win::OpenKeyAsItself(HKEY_CURRENT_USER, L"Software",
-                                                         KEY_QUERY_VALUE, error);
+    const win::gate::OpenedKey software =
+        win::gate::OpenKeyAsItself(HKEY_CURRENT_USER, L"Software", KEY_QUERY_VALUE);
     const std::optional<std::wstring> real =
-        software ? win::RealKeyName(software.get()) : std::nullopt;
+        software.key ? win::gate::RealKeyName(software.key.get()) : std::nullopt;
     return real ? real->substr(0, real->find_last_of(L'\\')) : std::wstring();
 }
 
@@ -127,8 +141,8 @@ protected:
         if (made_user_uninstall_) DeleteRegTree(HKEY_CURRENT_USER, kUserUninstall);
     }
     static void Clean() {
-        DeleteTreeAsItself(HKEY_CURRENT_USER, Wide(kKeys));
-        DeleteTreeAsItself(HKEY_LOCAL_MACHINE, Wide(kTarget));
+        DeleteTreeAsItself(HKEY_CURRENT_USER, kKeys);
+        DeleteTreeAsItself(HKEY_LOCAL_MACHINE, kTarget);
     }
     bool made_user_uninstall_ = false;
 };
@@ -233,9 +247,10 @@ TEST_F(WholeLists, WhatTheApplicationMadeGoesAndNothingElse) {
          keys + "\\LinkItself",
          [&] { MakeKeyLink(HKEY_CURRENT_USER, keys + "\\LinkItself", target); }, "stays: a link",
          true, true, target_intact, false},
-        {"a protected key reached through a registry link", "HKEY_CURRENT_USER",
-         HKEY_CURRENT_USER, keys + "\\Via\\Environment",
-         [&] { MakeKeyLink(HKEY_CURRENT_USER, keys + "\\Via", hive); }, "stays: protected", true,
+        // The link leads to a protected key: a link on the way is never followed.
+        {"a key reached through a registry link", "HKEY_CURRENT_USER", HKEY_CURRENT_USER,
+         keys + "\\Via\\Environment",
+         [&] { MakeKeyLink(HKEY_CURRENT_USER, keys + "\\Via", hive); }, "stays: a link", true,
          true, [] { return RegKeyExists(HKEY_CURRENT_USER, "Environment"); }, false},
         {"a protected key", "HKEY_CURRENT_USER", HKEY_CURRENT_USER, kUserUninstall, [] {},
          "stays: protected", true, true, nullptr, true},

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "win/code_page.h"
+#include "win/gate/program_start.h"
 #include "win/handles.h"
 #include "support/program_driver.h"
 #include "support/scratch.h"
@@ -84,6 +86,13 @@ protected:
 
     std::string Record() const { return ReadFileBytes(record_); }
 
+    // The recorder, started as the system's programs are.
+    void Run(const std::string& command) {
+        win::PathSafety safety;
+        EXPECT_TRUE(win::gate::RunSystemProgram(win::Widen(recorder_, CP_ACP),
+                                                win::Widen(command, CP_ACP), safety));
+    }
+
     ScratchFolder scratch_;
     std::string record_;
     std::string recorder_;
@@ -93,17 +102,42 @@ TEST_F(RecordedRun, RunAndWaitShowsWithoutActivatingAndReturnsAfterTheEnd) {
     SetEnvironmentVariableA("REGSVR32_SLEEP_MS", "1500");
     const std::string command = "\"" + recorder_ + "\" /u /s x.ocx";
 
-    removal::RunAndWait(command);
+    Run(command);
 
     // Shown without activation: STARTF_USESHOWWINDOW, SW_SHOWNOACTIVATE.
     EXPECT_EQ(Record(), command + "|flags=1|show=4\n");
     EXPECT_TRUE(RunningChildren().empty()) << "the tool still runs after the return";
 }
 
+// A library the tool needs is never searched where this process happens to
+// be, nor along a PATH that others may have extended.
+TEST_F(RecordedRun, RunsInTheSystemFolderWithOnlyTheSystemFoldersOnThePath) {
+    SetEnvironmentVariableA("REGSVR32_RECORD_PLACE", "1");
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, current);
+    ASSERT_TRUE(SetCurrentDirectoryA(scratch_.Path().c_str()));
+    char path[32768] = {};
+    GetEnvironmentVariableA("PATH", path, sizeof path);
+    SetEnvironmentVariableA("PATH", (scratch_.Path() + ";C:\\windows\\system32").c_str());
+    const std::string command = "\"" + recorder_ + "\" /u /s x.ocx";
+
+    Run(command);
+
+    SetCurrentDirectoryA(current);
+    SetEnvironmentVariableA("PATH", path);
+    SetEnvironmentVariableA("REGSVR32_RECORD_PLACE", nullptr);
+    std::string system = SystemFolder();
+    system.pop_back();
+    const std::string windows = system.substr(0, system.find_last_of('\\'));
+    EXPECT_EQ(Record(), command + "|flags=1|show=4|cwd=" + system + "|path=" + system + ";" +
+                            windows + ";" + system + "\\Wbem\n");
+}
+
 TEST_F(RecordedRun, RunAndWaitReturnsWhenTheCommandCannotStart) {
-    removal::RunAndWait("");
-    removal::RunAndWait("C:\\uninstaller-tests\\no such folder\\missing.exe /u");
-    removal::RunAndWait("\"");
+    win::PathSafety safety;
+    EXPECT_FALSE(win::gate::RunSystemProgram(L"", L"", safety));
+    EXPECT_FALSE(win::gate::RunSystemProgram(L"C:\\uninstaller-tests\\no such folder\\missing.exe",
+                                             L"missing.exe /u", safety));
 
     EXPECT_TRUE(RunningChildren().empty());
     EXPECT_EQ(Record(), "");  // nothing else was started in its place
@@ -138,7 +172,8 @@ TEST_F(RealUnregistration, SystemToolRemovesTheRegistrationAndAPlantedOneNeverRu
         ASSERT_TRUE(test_support::RunAndWait(SystemFolder() + "regsvr32.exe /s \"" + path + "\""));
         ASSERT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey + std::string("\\InprocServer32")));
 
-        removal::UnregisterComponent(path);
+        win::PathSafety safety;
+        removal::UnregisterComponent(path, safety);
 
         SetCurrentDirectoryA(current);
         SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/scratch.h"
+#include "win/gate/registry_key.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(RegistryRemoval, DeleteRegKeyRemovesAKeyWithoutSubkeys) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s, "DisplayName", "Other");
 
-    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry), ERROR_SUCCESS);
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry).outcome, win::Outcome::Removed);
 
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry));
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s));
@@ -162,8 +163,11 @@ TEST_F(RegistryRemoval, DeleteRegKeyRemovesAKeyWithoutSubkeys) {
 TEST_F(RegistryRemoval, DeleteRegKeyTellsWhyForAMissingKeyAndNoRoot) {
     SetRegString(HKEY_LOCAL_MACHINE, kKey, "Value", "x");
 
-    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, kKey + "\\Missing"s), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(removal::DeleteRegKey(nullptr, kKey), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, kKey + "\\Missing"s).outcome,
+              win::Outcome::WasNotThere);
+    const removal::StepResult no_root = removal::DeleteRegKey(nullptr, kKey);
+    EXPECT_EQ(no_root.outcome, win::Outcome::Failed);
+    EXPECT_EQ(no_root.error, static_cast<unsigned long>(ERROR_INVALID_HANDLE));
 
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "Value"));
 }
@@ -173,13 +177,96 @@ TEST_F(RegistryRemoval, DeleteRegKeyLeavesTheSubkeysOfAKey) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, entry + "\\Sub", "Kept", "x");
 
-    bool deleted = removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry) == ERROR_SUCCESS;
+    bool deleted = removal::DeleteRegKey(HKEY_LOCAL_MACHINE, entry).outcome == win::Outcome::Removed;
 
     // Wine, like Windows, refuses to delete a key that has subkeys: the
     // deletion is not recursive, and the result says so.
     EXPECT_FALSE(deleted);
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, entry));
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, entry + "\\Sub", "Kept"));
+}
+
+// A registry link in HKEY_CURRENT_USER that leads into the scratch key of
+// HKEY_LOCAL_MACHINE, made as a user could; removed as itself at the end.
+class RegistryLink : public RegistryRemoval {
+protected:
+    static constexpr const wchar_t* kLink = L"Software\\UninstallerTests\\Registry\\Link";
+
+    void SetUp() override {
+        RegistryRemoval::SetUp();
+        SetRegString(HKEY_LOCAL_MACHINE, kKey + "\\Target"s, "Value", "machine");
+        HKEY link = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kLink, 0, nullptr,
+                                  REG_OPTION_VOLATILE | REG_OPTION_CREATE_LINK,
+                                  KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring target =
+            L"\\REGISTRY\\MACHINE\\Software\\UninstallerTests\\Registry\\Target";
+        ASSERT_EQ(RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK,
+                                 reinterpret_cast<const BYTE*>(target.data()),
+                                 static_cast<DWORD>(target.size() * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+        RegCloseKey(link);
+        // The link is followed by a plain open: the fixture is what it claims.
+        ASSERT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey + "\\Link"s, "Value"));
+    }
+    void TearDown() override {
+        HKEY link = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kLink, REG_OPTION_OPEN_LINK, DELETE | KEY_QUERY_VALUE,
+                          &link) == ERROR_SUCCESS) {
+            RegDeleteKeyExW(link, L"", 0, 0);
+            RegCloseKey(link);
+        }
+        RegistryRemoval::TearDown();
+    }
+};
+
+// Every deletion that names a key through the link leaves what lies behind
+// it, and says so.
+TEST_F(RegistryLink, NothingBehindALinkIsDeleted) {
+    const removal::StepResult value =
+        removal::DeleteRegValue("HKEY_CURRENT_USER", kKey + "\\Link"s, "Value");
+    EXPECT_EQ(value.outcome, win::Outcome::Link);
+    const removal::StepResult key =
+        removal::DeleteRegKey(HKEY_CURRENT_USER, kKey + "\\Link"s);
+    EXPECT_EQ(key.outcome, win::Outcome::Link);
+
+    EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kKey + "\\Target"s, "Value"));
+    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kKey + "\\Target"s));
+}
+
+TEST_F(RegistryLink, OpeningAsItselfStopsAtALinkOnTheWayAndAtTheEnd) {
+    for (const wchar_t* path : {L"Software\\UninstallerTests\\Registry\\Link",
+                                L"Software\\UninstallerTests\\Registry\\Link\\Below"}) {
+        SetRegString(HKEY_LOCAL_MACHINE, kKey + "\\Target\\Below"s, "Value", "machine");
+        const win::gate::OpenedKey opened =
+            win::gate::OpenKeyAsItself(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE);
+        EXPECT_EQ(opened.found, win::gate::KeyFound::Link) << testing::PrintToString(std::wstring(path));
+        EXPECT_FALSE(opened.key);
+    }
+}
+
+// The protected list is matched on where a key really is.
+TEST(ProtectedOpenedKey, IsJudgedByTheKeysRealName) {
+    struct Case {
+        HKEY root;
+        const wchar_t* path;
+        bool is_protected;
+    };
+    const Case cases[] = {
+        {HKEY_LOCAL_MACHINE, L"Software", true},
+        {HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true},
+        {HKEY_CURRENT_USER, L"Software", true},
+        {HKEY_CURRENT_USER, L"Software\\Wine", false},
+    };
+    for (const Case& c : cases) {
+        const win::gate::OpenedKey opened =
+            win::gate::OpenKeyAsItself(c.root, c.path, KEY_QUERY_VALUE);
+        ASSERT_EQ(opened.found, win::gate::KeyFound::Opened);
+        EXPECT_TRUE(win::gate::RealKeyName(opened.key.get()).has_value());
+        EXPECT_EQ(removal::IsProtectedOpenedKey(opened.key.get()), c.is_protected)
+            << testing::PrintToString(std::wstring(c.path));
+    }
 }
 
 }  // namespace

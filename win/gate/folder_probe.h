@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace win {
+namespace win::gate {
 
 // Makes a file new in the folder (which ends in a backslash), hidden, that
 // goes when its handle closes, even if the process ends first: nothing
@@ -15,4 +15,4 @@ namespace win {
 // only a real change asks those. 0, or the system's error code.
 DWORD ProbeFolderChange(const std::wstring& folder);
 
-}  // namespace win
+}  // namespace win::gate

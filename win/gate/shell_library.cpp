@@ -1,10 +1,10 @@
-#include "win/shell_library.h"
+#include "win/gate/shell_library.h"
 
 #include <shlobj.h>
 
 #include "win/paths.h"
 
-namespace win {
+namespace win::gate {
 namespace {
 
 HMODULE LoadShell32() {
@@ -53,4 +53,4 @@ bool ShellExecuteExWide(SHELLEXECUTEINFOW& info) {
     return call(&info) != FALSE;
 }
 
-}  // namespace win
+}  // namespace win::gate

@@ -1,9 +1,9 @@
-#include "win/folder_probe.h"
+#include "win/gate/folder_probe.h"
 
 #include "win/handles.h"
 #include "win/path_text.h"
 
-namespace win {
+namespace win::gate {
 
 DWORD ProbeFolderChange(const std::wstring& folder) {
     // A name of this process's own; one already there (planted or left)
@@ -16,4 +16,4 @@ DWORD ProbeFolderChange(const std::wstring& folder) {
     return probe ? 0 : GetLastError();
 }
 
-}  // namespace win
+}  // namespace win::gate

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace win {
+namespace win::gate {
 
 // The folder a CSIDL names (SHGetFolderPathW); empty when the system names
 // none or shell32 cannot be loaded.
@@ -19,4 +19,4 @@ std::wstring ShellFolderPath(int csidl);
 // shell32 cannot be loaded.
 bool ShellExecuteExWide(SHELLEXECUTEINFOW& info);
 
-}  // namespace win
+}  // namespace win::gate

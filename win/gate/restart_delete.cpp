@@ -1,12 +1,13 @@
-#include "win/restart_delete.h"
+#include "win/gate/restart_delete.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "win/folder_rules.h"
+#include "win/gate/rule.h"
 #include "win/paths.h"
 
-namespace win {
+namespace win::gate {
 namespace {
 
 // The removal and the sweep can both meet the same listed file; the system
@@ -26,14 +27,14 @@ bool IsInUseFailure(DWORD error, bool opened_for_deletion) {
     return opened_for_deletion && error == ERROR_ACCESS_DENIED;
 }
 
-Outcome DeleteAtRestart(HANDLE entry, PathSafety& safety) {
+Outcome DeleteAtRestart(HANDLE entry, const std::wstring& asked, PathSafety& safety) {
     const std::optional<std::wstring> path = FinalPathOf(entry);
     if (!path) return Outcome::Failed;
     std::wstring key = ScheduledKey(*path);
     if (std::find(g_scheduled.begin(), g_scheduled.end(), key) != g_scheduled.end()) {
         return Outcome::AtRestart;
     }
-    if (!safety.OnlyAdministratorsCanChange(*path)) return Outcome::LeftUnsafe;
+    if (!RuleAllows(asked.empty() ? *path : asked, *path, true, safety)) return Outcome::LeftUnsafe;
     if (!MoveFileExW(path->c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return Outcome::Failed;
     g_scheduled.push_back(std::move(key));
     return Outcome::AtRestart;
@@ -46,4 +47,4 @@ bool KeepsScheduled(const std::wstring& folder) {
                        [&](const std::wstring& scheduled) { return IsInside(scheduled, key); });
 }
 
-}  // namespace win
+}  // namespace win::gate

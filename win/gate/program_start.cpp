@@ -1,0 +1,98 @@
+#include "win/gate/program_start.h"
+
+#include <vector>
+
+#include "win/gate/rule.h"
+#include "win/handles.h"
+#include "win/paths.h"
+
+namespace win::gate {
+namespace {
+
+// This process's environment with PATH replaced by the system's folders,
+// as the block CreateProcessW takes: "name=value" strings, each ended by a
+// null, the block by one more.
+std::vector<wchar_t> SystemEnvironment(const std::wstring& system_folder) {
+    std::wstring windows = system_folder;
+    while (!windows.empty() && windows.back() == L'\\') windows.pop_back();
+    const size_t last = windows.find_last_of(L'\\');
+    windows = last == std::wstring::npos ? std::wstring() : windows.substr(0, last);
+    const std::wstring path = L"PATH=" + system_folder.substr(0, system_folder.size() - 1) + L";" +
+                              windows + L";" + system_folder + L"Wbem";
+    std::vector<wchar_t> block;
+    if (wchar_t* strings = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
+            if (_wcsnicmp(entry, L"PATH=", 5) == 0) continue;
+            block.insert(block.end(), entry, entry + wcslen(entry) + 1);
+        }
+        FreeEnvironmentStringsW(strings);
+    }
+    block.insert(block.end(), path.c_str(), path.c_str() + path.size() + 1);
+    block.push_back(L'\0');
+    return block;
+}
+
+// The program's own file, judged where it lies: it is started by path.
+bool MayStart(const std::wstring& application, PathSafety& safety) {
+    const std::optional<std::wstring> full = FullLongPath(application);
+    if (!full || !MayLoadOrStart(*full, safety)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<unsigned long> RunSystemProgram(const std::wstring& application,
+                                              const std::wstring& command_line,
+                                              PathSafety& safety) {
+    const std::wstring system = SystemFolderW();
+    if (system.empty() || application.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return std::nullopt;
+    }
+    if (!MayStart(application, safety)) return std::nullopt;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNOACTIVATE;
+    PROCESS_INFORMATION process{};
+    std::wstring writable = command_line;  // CreateProcessW may write into it
+    std::vector<wchar_t> environment = SystemEnvironment(system);
+    if (!CreateProcessW(application.c_str(), writable.data(), nullptr, nullptr, FALSE,
+                        CREATE_DEFAULT_ERROR_MODE | CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), system.c_str(), &startup, &process)) {
+        return std::nullopt;
+    }
+    const UniqueKernelHandle process_handle(process.hProcess);
+    const UniqueKernelHandle thread_handle(process.hThread);
+    WaitForSingleObject(process_handle.get(), INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process_handle.get(), &code)) return std::nullopt;
+    return code;
+}
+
+bool StartHiddenProgram(const std::wstring& application, const std::wstring& command_line,
+                        PathSafety& safety) {
+    if (application.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    if (!MayStart(application, safety)) return false;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process{};
+    std::wstring writable = command_line;
+    if (!CreateProcessW(application.c_str(), writable.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+}  // namespace win::gate
