@@ -40,10 +40,10 @@ const std::vector<KnownSection>& Vocabulary() {
         {"oth", false, {{"count"}, {"", true}, {"dllocx", true}}},
         {"reg", true, {{"root"}, {"key"}, {"value"}}},
         {"lnk", false, {{"count"}, {"", true}}},
-        {"wholedir", false, {{"count"}, {"", true}}},
-        {"wholekey", false, {{"count"}, {"", true}, {"root", true}}},
         {"emptydir", false, {{"count"}, {"", true}}},
         {"emptykey", false, {{"count"}, {"", true}, {"root", true}}},
+        {"wholedir", false, {{"count"}, {"", true}}},
+        {"wholekey", false, {{"count"}, {"", true}, {"root", true}}},
     };
     return vocabulary;
 }

@@ -57,10 +57,14 @@ WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits
     const std::optional<std::wstring> full = ListedFolder(path, result.folder);
     if (!full) return result;
     std::optional<win::HeldFolder> folder = win::HeldFolder::Open(*full, DELETE);
-    // Without the right to remove the folder itself, what it holds may
+    // Without the right to remove the folder itself, or while another
+    // holds it (the running program its own folder), what it holds may
     // still go; the folder then stays, and says why.
     const bool may_delete = folder.has_value();
-    if (!folder && GetLastError() == ERROR_ACCESS_DENIED) folder = win::HeldFolder::Open(*full);
+    const DWORD open_error = may_delete ? 0 : GetLastError();
+    if (open_error == ERROR_ACCESS_DENIED || open_error == ERROR_SHARING_VIOLATION) {
+        folder = win::HeldFolder::Open(*full);
+    }
     if (!folder) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -81,7 +85,7 @@ WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits
     if (counts.Left() > 0) {
         result.folder = {win::Outcome::Failed, ERROR_DIR_NOT_EMPTY};
     } else if (!may_delete) {
-        result.folder = {win::Outcome::Failed, ERROR_ACCESS_DENIED};
+        result.folder = {win::Outcome::Failed, open_error};
     } else if (counts.keeps_scheduled) {
         // After what it keeps, which was asked for first.
         const win::Outcome scheduled = win::gate::DeleteAtRestart(folder->Handle(), *full, safety);

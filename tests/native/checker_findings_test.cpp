@@ -35,7 +35,7 @@ struct FindingsCase {
     std::string description;
     std::vector<Expected> findings;
     int code_page = 1252;
-    std::string install_dir;  // as --install-dir gives it; empty when not known
+    std::string install_dir{};  // as --install-dir gives it; empty when not known
 };
 
 // Nine lines: the application's name and every text the window shows.

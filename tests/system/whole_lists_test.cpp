@@ -273,9 +273,10 @@ TEST_F(WholeLists, WhatTheApplicationMadeGoesAndNothingElse) {
             "\r\n[wholekey]\r\ncount=" + std::to_string(key_count) + "\r\n" + key_entries,
         "7=Restart to finish.\r\n9=Some items were left.\r\n"));
 
+    // The folder's trailing backslash doubled, or it would quote the quote.
     const CommandOutput checked =
         RunCapturing("\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") + "\" --install-dir \"" +
-                     inst.Folder() + "\" --dry-run \"" + inst.Ini() + "\"");
+                     inst.Folder() + "\\\" --dry-run \"" + inst.Ini() + "\"");
 
     const std::string log = s / "run.log";
     {
