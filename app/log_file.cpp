@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include "win/code_page.h"
+#include "win/gate/folder_creation.h"
+#include "win/path_safety.h"
 
 namespace app {
 
-LogFile::LogFile(const std::wstring& path)
-    : file_(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+LogFile::LogFile(const std::wstring& path) {
+    win::PathSafety safety;
+    file_ = std::move(win::gate::OpenForAppending(path, safety).handle);
+}
 
 void LogFile::Line(const std::wstring& text) {
     if (!file_) return;

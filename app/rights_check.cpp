@@ -83,7 +83,7 @@ bool RunElevatedCopy(const std::wstring& arguments, DWORD& exit_code, win::Log& 
     info.lpFile = program->c_str();
     info.lpParameters = arguments.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const bool started = win::gate::ShellExecuteExWide(info);
+    const bool started = win::gate::StartThroughShell(info);
     const DWORD error = started ? 0 : GetLastError();
     log.Line(L"elevated copy " + *program + L" " + arguments +
              (started ? L": started"

@@ -3,6 +3,8 @@
 #include "app/app_key.h"
 #include "app/pattern.h"
 #include "app/program_state.h"
+#include "win/gate/privilege.h"
+#include "win/path_safety.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 
@@ -37,6 +39,18 @@ std::string TextOrDefault(std::string text, const char* fallback) {
     return text.empty() ? fallback : text;
 }
 
+// Whoever may change the installation folder may also replace the program
+// or its description before it starts, which no check inside can prevent;
+// the run goes on, since an administrator must be able to remove such an
+// installation, but the log says so.
+void WarnOfAnOpenFolder(win::Log& log) {
+    if (!InstallFolder || !win::gate::ProcessPrivilege().privileged) return;
+    win::PathSafety safety;
+    if (safety.OnlyAdministratorsCanChangeFolder(InstallFolder->Path())) return;
+    log.Line(L"Warning: others than administrators may change the installation folder " +
+             InstallDir + L" or a folder above it");
+}
+
 }  // namespace
 
 bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
@@ -46,14 +60,17 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     InstallDir = module ? win::FolderOfPath(*module) : std::wstring();
     if (!InstallDir.empty()) InstallFolder = win::HeldFolder::Open(InstallDir);
 
-    // The description is read from the held folder, by the path the system
-    // gives it; from a folder that cannot be held (reached as a link) by
-    // its name, and that folder is never swept. Without a folder there is
-    // nothing to read: an empty path reads as a missing file.
-    std::wstring ini_path = InstallFolder        ? InstallFolder->Path() + L"\\Uninstall.ini"
-                            : InstallDir.empty() ? std::wstring()
-                                                 : win::LongPathOf(InstallDir + L"Uninstall.ini");
-    UninstallIni = std::make_unique<description::IniReader>(ini_path);
+    // The description is read once, from the held folder, relative to it;
+    // from a folder that cannot be held (reached as a link) by its name,
+    // and that folder is never swept. Without a folder there is nothing to
+    // read: an empty path reads as a missing file.
+    if (InstallFolder) {
+        UninstallIni = std::make_unique<description::IniReader>(
+            InstallFolder->Handle(), L"Uninstall.ini", InstallFolder->Path() + L"\\Uninstall.ini");
+    } else {
+        UninstallIni = std::make_unique<description::IniReader>(
+            InstallDir.empty() ? std::wstring() : win::LongPathOf(InstallDir + L"Uninstall.ini"));
+    }
     UninstallIni->SetSection("uninstall12");
 
     description::IniReader& ini = *UninstallIni;
@@ -64,6 +81,7 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     line += L"Uninstall.ini: ";
     line += DescriptionFound ? L"found" : L"not found, or not read whole";
     RunLog->Line(line);
+    WarnOfAnOpenFolder(*RunLog);
     AppKey = AppKeyFromName(AppName);
 
     texts.title = ini.ReadString("2", "");

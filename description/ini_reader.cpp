@@ -3,31 +3,29 @@
 #include <optional>
 
 #include "win/code_page.h"
+#include "win/folder_entries.h"
+#include "win/gate/entry_deletion.h"
 #include "win/handles.h"
 
 namespace description {
 namespace {
 
-bool SameStamp(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b) {
-    return a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
-           CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0 &&
-           a.dwFileAttributes == b.dwFileAttributes;
-}
+// Read and delete: the deletion at the end goes through this handle. Others
+// may read meanwhile, never write, rename or delete.
+constexpr DWORD kAccess = GENERIC_READ | DELETE;
 
 // The whole file, or nothing when it cannot be read whole or is too large.
-std::optional<std::string> ReadWholeFile(const std::wstring& path,
-                                         const WIN32_FILE_ATTRIBUTE_DATA& stamp) {
-    if (stamp.nFileSizeHigh != 0 || stamp.nFileSizeLow > kMaxDescriptionBytes) return {};
-    win::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return {};
-    std::string bytes(stamp.nFileSizeLow, '\0');
+std::optional<std::string> ReadWholeFile(HANDLE file) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || static_cast<unsigned long long>(size.QuadPart) > kMaxDescriptionBytes) {
+        return {};
+    }
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD total = 0;
     while (total < bytes.size()) {
         DWORD got = 0;
-        if (!ReadFile(file.get(), bytes.data() + total, static_cast<DWORD>(bytes.size()) - total,
-                      &got, nullptr) ||
+        if (!ReadFile(file, bytes.data() + total, static_cast<DWORD>(bytes.size()) - total, &got,
+                      nullptr) ||
             got == 0) {
             break;
         }
@@ -53,44 +51,58 @@ std::string ToAnsiText(std::string bytes) {
 
 }  // namespace
 
-const IniDocument& IniReader::Current() {
-    WIN32_FILE_ATTRIBUTE_DATA stamp{};
-    bool present = !path_.empty() &&
-                   GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &stamp) &&
-                   !(stamp.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (!present) {
-        document_ = IniDocument();
-        loaded_ = false;
-        read_in_full_ = false;
-    } else if (!loaded_ || !SameStamp(stamp, stamp_)) {
-        std::optional<std::string> bytes = ReadWholeFile(path_, stamp);
-        read_in_full_ = bytes.has_value();
-        document_ = IniDocument::Parse(ToAnsiText(bytes.value_or("")));
-        stamp_ = stamp;
-        // A file that could not be read is tried again at the next read.
-        loaded_ = read_in_full_;
+IniReader::IniReader(HANDLE folder, const std::wstring& name, std::wstring path)
+    : path_(std::move(path)) {
+    file_ = win::OpenInFolder(folder, name, kAccess, FILE_SHARE_READ, false);
+    // Without the right to delete it, it is still read.
+    if (!file_) file_ = win::OpenInFolder(folder, name, GENERIC_READ, FILE_SHARE_READ, false);
+    ReadHeld();
+}
+
+IniReader::IniReader(std::wstring path) : path_(std::move(path)) {
+    auto open = [&](DWORD access) {
+        return win::UniqueFile(CreateFileW(path_.c_str(), access, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    };
+    if (!path_.empty()) {
+        file_ = open(kAccess);
+        if (!file_) file_ = open(GENERIC_READ);
     }
-    return document_;
+    ReadHeld();
+}
+
+void IniReader::ReadHeld() {
+    const std::optional<std::string> bytes =
+        file_ ? ReadWholeFile(file_.get()) : std::optional<std::string>();
+    read_in_full_ = bytes.has_value();
+    document_ = IniDocument::Parse(ToAnsiText(bytes.value_or("")));
+}
+
+win::Outcome IniReader::DeleteHeld(win::PathSafety& safety) {
+    if (!file_) return win::Outcome::WasNotThere;
+    const win::Outcome outcome = win::gate::DeleteOpenEntry(file_.get(), path_, safety);
+    file_.reset();
+    return outcome;
 }
 
 std::string IniReader::ReadString(std::string_view key, const std::string& default_value) {
-    return Current().ReadString(section_, key, default_value);
+    return document_.ReadString(section_, key, default_value);
 }
 
 int IniReader::ReadInteger(std::string_view key, int default_value) {
-    return Current().ReadInteger(section_, key, default_value);
+    return document_.ReadInteger(section_, key, default_value);
 }
 
 bool IniReader::ReadBoolean(std::string_view key, bool default_value) {
-    return Current().ReadBoolean(section_, key, default_value);
+    return document_.ReadBoolean(section_, key, default_value);
 }
 
 std::vector<int> IniReader::NumberedKeys(const std::vector<std::string_view>& suffixes) {
-    return Current().NumberedKeys(section_, suffixes);
+    return document_.NumberedKeys(section_, suffixes);
 }
 
 std::vector<int> IniReader::NumberedSections(std::string_view prefix) {
-    return Current().NumberedSections(prefix);
+    return document_.NumberedSections(prefix);
 }
 
 }  // namespace description

@@ -1,7 +1,8 @@
-// IniReader: reads values of one INI-format file by section and key. It
-// keeps the file's (Unicode) path and the section for the next reads; every read sees
-// the file as it is at that moment (a parsed copy is reused only while the
-// file's size and time of last change stay the same). It never writes.
+// IniReader: reads values of one INI-format file by section and key. The
+// file is opened once, sharing only reading, so that no one can change,
+// rename or delete it while the program runs, and read once into memory:
+// every read sees what the first saw. The handle is kept for the run, and
+// the file is deleted through it at the end. It never writes.
 #pragma once
 
 #include <windows.h>
@@ -11,12 +12,20 @@
 #include <vector>
 
 #include "description/ini_document.h"
+#include "win/handles.h"
+#include "win/log.h"
+#include "win/path_safety.h"
 
 namespace description {
 
 class IniReader {
 public:
-    explicit IniReader(std::wstring path) : path_(std::move(path)) {}
+    // The file of that name in an open folder (a held one): opened relative
+    // to it, so that it is the file in that folder and in no other.
+    // `path` is its full path, which the deletion is judged by.
+    IniReader(HANDLE folder, const std::wstring& name, std::wstring path);
+    // The file at a full path; an empty path reads as a missing file.
+    explicit IniReader(std::wstring path);
 
     void SetSection(std::string section) { section_ = std::move(section); }
 
@@ -30,21 +39,22 @@ public:
     std::vector<int> NumberedKeys(const std::vector<std::string_view>& suffixes);
     std::vector<int> NumberedSections(std::string_view prefix);
 
-    // Whether the last read found the file and read all of it: a file over
-    // the size limit, locked or unreadable reads as empty and gives false.
+    // Whether the file was there and read whole: a file over the size limit,
+    // locked or unreadable reads as empty and gives false.
     bool ReadInFull() const { return read_in_full_; }
 
+    // Deletes the file through the handle held since the start; it goes when
+    // the reader is released. What became of it (win::gate::DeleteOpenEntry).
+    win::Outcome DeleteHeld(win::PathSafety& safety);
+
 private:
-    const IniDocument& Current();
+    void ReadHeld();
 
     std::wstring path_;
     std::string section_;
-
-    // The parsed file and the state of the file it was parsed from.
+    win::UniqueFile file_;
     IniDocument document_;
-    bool loaded_ = false;
     bool read_in_full_ = false;
-    WIN32_FILE_ATTRIBUTE_DATA stamp_{};
 };
 
 }  // namespace description

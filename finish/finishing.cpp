@@ -37,8 +37,12 @@ FinishOutcome FinishInstallation(std::optional<win::HeldFolder> folder, bool des
         outcome.folder && description_found &&
         !win::IsProtectedFolder(outcome.folder, win::ProtectedFolders(win::SystemFolderQueries()));
     if (outcome.swept) SweepHeldFolder(*outcome.folder, outcome, log);
+    // Through the handle held since the start: the file that was read.
+    if (description && outcome.folder) {
+        win::PathSafety safety;
+        description->DeleteHeld(safety);
+    }
     description.reset();
-    if (outcome.folder) DeleteFileW((outcome.folder->Path() + L"\\Uninstall.ini").c_str());
     const BatchFile batch = WriteSelfDeleteBatch(outcome.swept);
     outcome.batch_error = batch.error;
     outcome.batch_folder = batch.folder;

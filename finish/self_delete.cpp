@@ -4,7 +4,11 @@
 
 #include "finish/batch_text.h"
 #include "win/fixed_buffer.h"
+#include "win/gate/folder_creation.h"
+#include "win/gate/privilege.h"
+#include "win/gate/program_start.h"
 #include "win/handles.h"
+#include "win/path_text.h"
 #include "win/paths.h"
 
 namespace finish {
@@ -17,12 +21,14 @@ constexpr int kFolderTries = 100;
 // and when the file is closed. The first failure is kept and stops writing.
 class BufferedFile {
 public:
-    // A file of that name already there fails the creation: a planted one
-    // or a link is never written through.
-    explicit BufferedFile(const std::wstring& path)
-        : file_(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)) {
-        if (!file_) error_ = GetLastError();
+    // Made new in the held folder: a file of that name already there
+    // fails the creation, so a planted one or a link is never written
+    // through.
+    BufferedFile(HANDLE folder, const std::wstring& name) {
+        win::gate::GateEntry made =
+            win::gate::MakeNewFile(folder, name, GENERIC_WRITE, FILE_SHARE_READ);
+        file_ = std::move(made.handle);
+        error_ = made.error;
     }
 
     DWORD Error() const { return error_; }
@@ -66,41 +72,70 @@ private:
 // user) may change the folder: where others may create entries in the
 // temporary folder, they get no right in ours. Nothing when the system
 // cannot build it; the folder then takes what its parent passes on.
-class PrivateFolderAttributes {
+class PrivateFolderDescriptor {
 public:
-    PrivateFolderAttributes() {
+    PrivateFolderDescriptor() {
         PSECURITY_DESCRIPTOR descriptor = nullptr;
         ConvertStringSecurityDescriptorToSecurityDescriptorW(
             L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;OW)", SDDL_REVISION_1, &descriptor,
             nullptr);
         descriptor_.reset(descriptor);
-        attributes_.lpSecurityDescriptor = descriptor;
     }
 
-    SECURITY_ATTRIBUTES* get() { return descriptor_ ? &attributes_ : nullptr; }
+    PSECURITY_DESCRIPTOR get() const { return descriptor_.get(); }
 
 private:
     win::UniqueLocal descriptor_;
-    SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
 };
 
-// A new folder in the temporary folder, under a name no one took before.
-BatchFile MakeBatchFolder(const std::wstring& temp) {
+// A new folder in the held temporary folder, under a name no one took
+// before; held until the batch file is written.
+BatchFile MakeBatchFolder(HANDLE temp_handle, const std::wstring& temp,
+                          win::UniqueFile& folder_handle) {
     BatchFile made;
-    PrivateFolderAttributes attributes;
+    const PrivateFolderDescriptor attributes;
     const DWORD seed = GetCurrentProcessId() ^ GetTickCount();
     for (int n = 0; n < kFolderTries; ++n) {
         wchar_t suffix[16];
         wsprintfW(suffix, L"%08lX", static_cast<unsigned long>(seed + static_cast<DWORD>(n)));
-        const std::wstring folder = temp + kBatchFolderPrefix + suffix;
-        if (CreateDirectoryW(folder.c_str(), attributes.get())) {
-            made.folder = folder + L"\\";
+        const std::wstring name = std::wstring(kBatchFolderPrefix) + suffix;
+        win::gate::GateEntry folder = win::gate::MakeNewFolder(temp_handle, name, attributes.get());
+        if (folder.handle) {
+            folder_handle = std::move(folder.handle);
+            made.folder = temp + name + L"\\";
+            made.error = 0;
             return made;
         }
-        made.error = GetLastError();
-        if (made.error != ERROR_ALREADY_EXISTS) return made;
+        made.error = folder.error;
+        if (made.error != ERROR_ALREADY_EXISTS && made.error != ERROR_FILE_EXISTS) return made;
     }
     return made;
+}
+
+// Where the batch file's folder goes. A privileged run needs a temporary
+// folder that no one but administrators can change, from the root down:
+// whoever may delete or rename in it could swap the batch file's folder
+// for one of their own and have their batch file run with the program's
+// rights. Its user's TEMP (which an elevated copy takes from the user's
+// own settings) when it passes, else the system's. Empty when none passes.
+std::wstring BatchParent(win::PathSafety& safety) {
+    const std::wstring temp = win::TempDirW();
+    if (!win::gate::ProcessPrivilege().privileged) return temp;
+    if (!temp.empty() && safety.OnlyAdministratorsCanChangeFolder(temp)) return temp;
+    const std::wstring windows =
+        win::FixedBufferText<wchar_t, 32768>([](wchar_t* buffer, DWORD size) {
+            return GetSystemWindowsDirectoryW(buffer, size);
+        }).value_or(L"");
+    if (windows.empty()) return {};
+    for (const wchar_t* name : {L"SystemTemp", L"Temp"}) {
+        const std::wstring folder = win::JoinPath(windows, name) + L"\\";
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            continue;
+        }
+        if (safety.OnlyAdministratorsCanChangeFolder(folder)) return folder;
+    }
+    return {};
 }
 
 // A path whose own form the interpreter cannot take is given in its short
@@ -123,16 +158,21 @@ void SetVariable(const char* name, const std::wstring& value) {
 }  // namespace
 
 BatchFile WriteSelfDeleteBatch(bool remove_folder) {
-    const std::wstring temp = win::TempDirW();
+    win::PathSafety safety;
+    const std::wstring temp = BatchParent(safety);
     if (temp.empty()) return {std::wstring(), ERROR_PATH_NOT_FOUND};
     // The process must not stay in the folder the batch file removes, nor in
     // the batch file's own, which goes once the batch file has ended: the
     // program may still be ending then where a running program's file can
     // be deleted.
     if (!SetCurrentDirectoryW(temp.c_str())) return {std::wstring(), GetLastError()};
-    BatchFile batch = MakeBatchFolder(temp);
+    // Held while the folder is made in it: no one can swap it meanwhile.
+    const win::gate::GateEntry held = win::gate::OpenFolderChain(temp, false, safety);
+    if (!held.handle) return {std::wstring(), held.error};
+    win::UniqueFile folder;
+    BatchFile batch = MakeBatchFolder(held.handle.get(), temp, folder);
     if (batch.folder.empty()) return batch;
-    BufferedFile file(batch.folder + kBatchName);
+    BufferedFile file(folder.get(), kBatchName);
     batch.error = file.Error();
     if (batch.error != 0) return batch;
     const std::string text = SelfDeleteBatchText(remove_folder);
@@ -160,18 +200,10 @@ void StartSelfDeleteBatch(const BatchFile& batch, const std::wstring& exe,
     std::wstring batch_folder = batch.folder;
     if (!batch_folder.empty()) batch_folder.pop_back();  // "rd" takes it without the backslash
     InterpreterStart start = BatchStart(system, ForInterpreter(batch_folder));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION process{};
+    win::PathSafety safety;
     const bool started =
-        !start.application.empty() &&
-        CreateProcessW(start.application.c_str(), start.command_line.data(), nullptr, nullptr,
-                       FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+        win::gate::StartHiddenProgram(start.application, start.command_line, safety);
     const DWORD error = started ? 0 : GetLastError();
-    win::UniqueKernelHandle process_handle(process.hProcess);
-    win::UniqueKernelHandle thread_handle(process.hThread);
     log.Line(L"batch file " + start.application + L" " + start.command_line +
              (started ? L": started" : L": not started" + win::ErrorNote(error)));
 }

@@ -2,18 +2,12 @@
 
 #include <windows.h>
 
+#include "win/gate/entry_deletion.h"
 #include "win/gate/folder_probe.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 
 namespace removal {
-namespace {
-
-bool Gone(const std::wstring& full) {
-    return GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES;
-}
-
-}  // namespace
 
 bool AcceptedDeletions::Fits(const std::wstring& full) const {
     return waiting_.empty() || win::SamePathIgnoringCase(win::FolderOfPath(full), folder_);
@@ -25,13 +19,16 @@ void AcceptedDeletions::Add(Item item) {
 }
 
 unsigned long AcceptedDeletions::Refused() const {
-    if (waiting_.empty() || (waiting_.size() == 1 && Gone(waiting_.front().full))) return 0;
     return win::gate::ProbeFolderChange(folder_);
 }
 
-StepResult AcceptedDeletions::ResultOf(const Item& item, unsigned long refused) {
-    if (refused == 0 || Gone(item.full)) return {win::Outcome::Removed, 0};
-    return {win::Outcome::Failed, refused};
+StepResult AcceptedDeletions::ResultOf(const Item& item,
+                                       std::optional<unsigned long>& refused) const {
+    if (win::gate::LookAgain(item.full) != win::gate::Look::Present) {
+        return {win::Outcome::Removed, 0};
+    }
+    if (!refused) refused = Refused();
+    return {win::Outcome::Failed, *refused};
 }
 
 }  // namespace removal

@@ -1,6 +1,7 @@
 // Confirming deletions the system accepted, folder by folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,12 @@
 namespace removal {
 
 // A deletion takes place at the close, where a folder's own permissions may
-// still refuse it, and some systems say nothing then. So what the system
-// accepted waits here until Settle(), which asks the folder once for all of
-// its files whether it allows changes: where it does, each is removed (or
-// held open by another, and goes when that one closes); where it does not,
-// each is looked for. A look for a name that is gone reads the whole folder
-// on a file system that ignores case by itself, as a new name does; so
-// after one file alone its name is looked for instead.
+// still refuse it, and some systems say nothing then; and another process
+// that holds the file with delete access may take the request back before
+// the close. So what the system accepted waits here until Settle(), which
+// opens each file's path afresh: a file counts as removed only when it is
+// gone or pending deletion. For one that stays, the folder is asked once
+// whether it allows changes, for the error the log gives.
 class AcceptedDeletions {
 public:
     struct Item {
@@ -32,7 +32,7 @@ public:
     // afterwards.
     template <typename Report>
     void Settle(Report report) {
-        const unsigned long refused = Refused();
+        std::optional<unsigned long> refused;
         for (const Item& item : waiting_) report(item, ResultOf(item, refused));
         waiting_.clear();
     }
@@ -40,7 +40,7 @@ public:
 private:
     // 0 where the folder allows changes, or the system's error code.
     unsigned long Refused() const;
-    static StepResult ResultOf(const Item& item, unsigned long refused);
+    StepResult ResultOf(const Item& item, std::optional<unsigned long>& refused) const;
 
     std::wstring folder_;  // with its final backslash
     std::vector<Item> waiting_;

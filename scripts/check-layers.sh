@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Keeps the layers pointing one way: a file may include headers of its own
 # folder and of the layers below it, never of a layer above or beside it.
-# From the bottom: win/; description/ and controls/; removal/ and finish/;
-# app/.
+# From the bottom: win/ (with its room for privileged actions, win/gate/);
+# description/ and controls/; removal/ and finish/; app/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,18 +18,19 @@ rank() {
 
 status=0
 checked=0
-for folder in win description controls removal finish app; do
-  own=$(rank "$folder")
+for folder in win win/gate description controls removal finish app; do
+  top=${folder%%/*}
+  own=$(rank "$top")
   for file in "$folder"/*.h "$folder"/*.cpp; do
     [[ -e $file ]] || continue
     checked=$((checked + 1))
     while IFS= read -r included; do
       other=${included%%/*}
-      [[ $other == "$folder" ]] && continue
+      [[ $other == "$top" ]] && continue
       theirs=$(rank "$other")
       [[ -z $theirs ]] && continue
       if (( theirs >= own )); then
-        echo "$file includes $included: $other/ is not below $folder/" >&2
+        echo "$file includes $included: $other/ is not below $top/" >&2
         status=1
       fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")

@@ -6,6 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/check-layers.sh"
+"$root/scripts/check-gate.sh"
 "$root/scripts/build.sh"
 # No Wine here: the native unit tests, then a short fuzzing run.
 ctest --test-dir "$root/build/native" --output-on-failure

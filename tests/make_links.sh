@@ -20,3 +20,18 @@ ln -s "$base/debris-target" "$base/debris-link"
 mkdir -p "$base/swapped"
 ln -s "$base/target/keep.txt" "$base/swapped/file"
 ln -s "$base/target" "$base/swapped/folder"
+# The gate's cases: a link into a tree, in a folder only administrators may
+# change, in one others may change, and into one others may change; a log
+# folder that is a link, and log files that are a link and a hard link.
+gate="$base/gate"
+for case in admin open-link open-target; do
+  mkdir -p "$gate/$case/app" "$gate/$case/target/empty"
+  echo x > "$gate/$case/target/listed.txt"
+  ln -s "$gate/$case/target" "$gate/$case/app/data"
+done
+chmod o+w "$gate/open-link/app" "$gate/open-target/target"
+mkdir -p "$gate/log/elsewhere"
+printf 'victim\r\n' > "$gate/log/elsewhere/victim.txt"
+ln -s "$gate/log/elsewhere" "$gate/log/linked"
+ln -s "$gate/log/elsewhere/victim.txt" "$gate/log/symlink.log"
+ln "$gate/log/elsewhere/victim.txt" "$gate/log/hardlink.log"

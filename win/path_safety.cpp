@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "win/gate/privilege.h"
 #include "win/handles.h"
 #include "win/path_text.h"
 #include "win/process_token.h"
@@ -64,6 +65,13 @@ bool PathSafety::OnlyAdministratorsCanChange(const std::wstring& full_path) {
                        [&](const std::wstring& path) { return Judge(path, Guarded::Entries); });
 }
 
+bool PathSafety::OnlyAdministratorsCanChangeFolder(const std::wstring& full_path) {
+    const std::vector<std::wstring> paths = PathsFromRoot(LongPathOf(full_path));
+    return !paths.empty() &&
+           std::all_of(paths.begin(), paths.end(),
+                       [&](const std::wstring& path) { return Judge(path, Guarded::Entries); });
+}
+
 bool PathSafety::OnlyAdministratorsCanChangeLibrary(const std::wstring& full_path) {
     const std::vector<std::wstring> paths = PathsFromRoot(LongPathOf(full_path));
     if (paths.size() < 2) return false;
@@ -82,7 +90,8 @@ bool PathSafety::Judge(const std::wstring& path, Guarded guarded) {
     for (const Verdict& known : verdicts_) {
         if (known.path == key && known.guarded == guarded) return known.passes;
     }
-    if (!user_) user_ = RunningUserSid();
+    // Only an administrator's own folders count as the administrators'.
+    if (!user_) user_ = gate::ProcessPrivilege().trust_own_user ? RunningUserSid() : std::string();
     // The entry itself, a link as a link: what it leads to is judged as the
     // path goes on.
     const UniqueFile entry(CreateFileW(

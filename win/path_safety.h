@@ -29,6 +29,9 @@ public:
     // folder that cannot be read, fails.
     bool OnlyAdministratorsCanChange(const std::wstring& full_path);
 
+    // The same for a folder and every folder above it.
+    bool OnlyAdministratorsCanChangeFolder(const std::wstring& full_path);
+
     // The same for a library that is to be loaded, and the library itself;
     // no one else may add to its folder either.
     bool OnlyAdministratorsCanChangeLibrary(const std::wstring& full_path);
@@ -41,6 +44,7 @@ private:
         Guarded guarded;
         bool passes;
     };
+    // The running user's SID where the rule trusts it, else empty.
     std::optional<std::string> user_;
     std::vector<Verdict> verdicts_;
 };

@@ -8,12 +8,14 @@
 
 #include "support/scratch.h"
 #include "win/handles.h"
+#include "win/path_text.h"
 
 namespace {
 
 using description::IniReader;
 using test_support::ScratchFolder;
 using test_support::Wide;
+using test_support::ReadFileBytes;
 using test_support::WriteFileBytes;
 
 const char kDescription[] =
@@ -128,23 +130,6 @@ TEST_F(IniReaderTest, ReadsUnicodeFilesWithByteOrderMarkAsAnsiText) {
     }
 }
 
-TEST_F(IniReaderTest, SeesTheFileAsItIsAtEachRead) {
-    IniReader reader(Wide(path_));
-    reader.SetSection("uninstall12");
-    EXPECT_EQ(reader.ReadString("appname", "none"), "none");
-
-    WriteFileBytes(path_, "[uninstall12]\r\nappname=First\r\n");
-    EXPECT_EQ(reader.ReadString("appname", "none"), "First");
-
-    WriteFileBytes(path_, "[uninstall12]\r\nappname=A second, longer name\r\nregcount=4\r\n");
-    EXPECT_EQ(reader.ReadString("appname", "none"), "A second, longer name");
-    EXPECT_EQ(reader.ReadInteger("regcount", 0), 4);
-
-    ASSERT_TRUE(DeleteFileA(path_.c_str()));
-    EXPECT_EQ(reader.ReadString("appname", "none"), "none");
-    EXPECT_EQ(reader.ReadInteger("regcount", 0), 0);
-}
-
 // A description that is there but cannot be read whole counts as missing
 // for the sweep: the reader tells it apart from one that was read.
 TEST_F(IniReaderTest, TellsWhetherTheFileWasReadInFull) {
@@ -192,74 +177,62 @@ TEST_F(IniReaderTest, TellsWhetherTheFileWasReadInFull) {
     EXPECT_FALSE(missing.ReadInFull());
 }
 
-// Writes over the start of an existing file, which stays the same file, and
-// dates the write two seconds later than the file's time so far: within one
-// test the file system's clock need not have moved on since the last write.
-void OverwriteLater(const std::string& path, std::string_view bytes) {
-    win::UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file);
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                          nullptr));
-    FILETIME written_at{};
-    ASSERT_TRUE(GetFileTime(file.get(), nullptr, nullptr, &written_at));
-    ULARGE_INTEGER later{{written_at.dwLowDateTime, written_at.dwHighDateTime}};
-    later.QuadPart += 2 * 10000000ull;
-    written_at = {later.LowPart, later.HighPart};
-    ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &written_at));
-}
-
-TEST_F(IniReaderTest, SeesEachKindOfChangeBetweenTwoReads) {
-    const std::string before = "[uninstall12]\r\nappname=Before\r\n";
+// Whoever may change the folder may try to change the description between
+// two reads: while the reader holds it, each way fails, and every read
+// gives what the first gave.
+TEST_F(IniReaderTest, HoldsTheFileAndKeepsWhatItReadFirst) {
     const std::string side = scratch_ / "Side.ini";
     struct Case {
         const char* name;
-        std::function<void()> change;
-        const char* expected;  // "none" where the file is gone
+        std::function<bool()> change;  // whether the system let it happen
     };
     const Case cases[] = {
-        {"rewritten longer",
-         [&] { WriteFileBytes(path_, "[uninstall12]\r\nappname=Rewritten longer\r\n"); },
-         "Rewritten longer"},
-        {"rewritten shorter", [&] { WriteFileBytes(path_, "[uninstall12]\r\nappname=B\r\n"); },
-         "B"},
-        {"rewritten in place, same size, later",
-         [&] { OverwriteLater(path_, "[uninstall12]\r\nappname=Beyond\r\n"); }, "Beyond"},
+        {"rewritten",
+         [&] {
+             win::UniqueFile file(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                              nullptr, OPEN_EXISTING, 0, nullptr));
+             return static_cast<bool>(file);
+         }},
+        {"appended to",
+         [&] {
+             win::UniqueFile file(CreateFileA(path_.c_str(), FILE_APPEND_DATA,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
+             return static_cast<bool>(file);
+         }},
         {"replaced by rename",
          [&] {
              WriteFileBytes(side, "[uninstall12]\r\nappname=Renamed over it\r\n");
-             ASSERT_TRUE(MoveFileExA(side.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING));
-         },
-         "Renamed over it"},
-        {"deleted", [&] { ASSERT_TRUE(DeleteFileA(path_.c_str())); }, "none"},
-        {"renamed away", [&] { ASSERT_TRUE(MoveFileA(path_.c_str(), side.c_str())); }, "none"},
-        {"deleted and written anew",
-         [&] {
-             ASSERT_TRUE(DeleteFileA(path_.c_str()));
-             WriteFileBytes(path_, "[uninstall12]\r\nappname=Anew\r\n");
-         },
-         "Anew"},
-        {"replaced by a folder",
-         [&] {
-             ASSERT_TRUE(DeleteFileA(path_.c_str()));
-             ASSERT_TRUE(CreateDirectoryA(path_.c_str(), nullptr));
-         },
-         "none"},
+             return MoveFileExA(side.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+         }},
+        {"deleted", [&] { return DeleteFileA(path_.c_str()) != FALSE; }},
+        {"renamed away", [&] { return MoveFileA(path_.c_str(), side.c_str()) != FALSE; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveDirectoryA(path_.c_str());
-        DeleteFileA(path_.c_str());
         DeleteFileA(side.c_str());
-        WriteFileBytes(path_, before);
-        IniReader reader(Wide(path_));
-        reader.SetSection("uninstall12");
-        ASSERT_EQ(reader.ReadString("appname", "none"), "Before");
-        c.change();
-        EXPECT_EQ(reader.ReadString("appname", "none"), c.expected);
+        WriteFileBytes(path_, "[uninstall12]\r\nappname=Before\r\n");
+        {
+            IniReader reader(Wide(path_));
+            reader.SetSection("uninstall12");
+            ASSERT_EQ(reader.ReadString("appname", "none"), "Before");
+            EXPECT_FALSE(c.change());
+            EXPECT_EQ(reader.ReadString("appname", "none"), "Before");
+            EXPECT_TRUE(reader.ReadInFull());
+        }
+        EXPECT_EQ(ReadFileBytes(path_), "[uninstall12]\r\nappname=Before\r\n");
     }
-    RemoveDirectoryA(path_.c_str());
+}
+
+// The reader deletes the very file it read, through its handle.
+TEST_F(IniReaderTest, DeletesTheFileItHolds) {
+    WriteFileBytes(path_, kDescription);
+    {
+        IniReader reader(win::LongPathOf(Wide(path_)));
+        win::PathSafety safety;
+        EXPECT_EQ(reader.DeleteHeld(safety), win::Outcome::Removed);
+    }
+    EXPECT_FALSE(test_support::FileExists(path_));
 }
 
 }  // namespace

@@ -48,14 +48,43 @@ TEST(LogFile, TwoWritersAtOnceBothAddAtTheEnd) {
     EXPECT_EQ(ReadFileBytes(path), "one\r\ntwo\r\nthree\r\n");
 }
 
+// A log in a folder that is not there yet: each missing level is made.
+TEST(LogFile, MissingFoldersAreMade) {
+    ScratchFolder scratch("log-file-new-folder");
+    const std::wstring path = Wide(scratch / "Logs\\sample viewer\\run.log");
+
+    app::LogFile log(path);
+    log.Line(L"written");
+
+    EXPECT_EQ(ReadFileBytes(path), "written\r\n");
+}
+
 TEST(LogFile, OneThatCannotBeOpenedWritesNothingAndStopsNothing) {
     ScratchFolder scratch("log-file-missing");
-    const std::wstring folder = Wide(scratch / "no such folder");
-    for (const std::wstring& path : {folder + L"\\run.log", Wide(scratch.Path()), std::wstring()}) {
+    WriteFileBytes(scratch / "a file", "kept");
+    const std::wstring below_a_file = Wide(scratch / "a file\\below\\run.log");
+    for (const std::wstring& path : {below_a_file, Wide(scratch.Path()), std::wstring()}) {
         app::LogFile log(path);
         log.Line(L"nowhere");
     }
-    EXPECT_FALSE(Exists(folder));
+    EXPECT_EQ(ReadFileBytes(scratch / "a file"), "kept");
+}
+
+// A log whose folder, or the log itself, leads elsewhere is not written
+// (links made by make_links.sh): a privileged run would create or append
+// to a file of someone else's choosing.
+TEST(LogFile, NothingIsWrittenThroughALink) {
+    const std::string base = "C:\\uninstaller-links\\gate\\log\\";
+    ASSERT_TRUE(FileExists(base + "elsewhere\\victim.txt")) << "make_links.sh did not run";
+    for (const char* name : {"linked\\victim.txt", "linked\\new.log", "linked\\new\\run.log",
+                             "symlink.log", "hardlink.log"}) {
+        SCOPED_TRACE(name);
+        app::LogFile log(Wide(base + name));
+        log.Line(L"planted");
+    }
+    EXPECT_EQ(ReadFileBytes(base + "elsewhere\\victim.txt"), "victim\r\n");
+    EXPECT_FALSE(Exists(Wide(base + "elsewhere\\new.log")));
+    EXPECT_FALSE(Exists(Wide(base + "elsewhere\\new")));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ std::wstring ShellFolderPath(int csidl) {
     return path;
 }
 
-bool ShellExecuteExWide(SHELLEXECUTEINFOW& info) {
+bool StartThroughShell(SHELLEXECUTEINFOW& info) {
     using Call = BOOL WINAPI(SHELLEXECUTEINFOW*);
     Call* const call = ShellFunction<Call>("ShellExecuteExW");
     if (!call) {

@@ -17,6 +17,6 @@ std::wstring ShellFolderPath(int csidl);
 
 // ShellExecuteExW; false with ERROR_PROC_NOT_FOUND as the last error when
 // shell32 cannot be loaded.
-bool ShellExecuteExWide(SHELLEXECUTEINFOW& info);
+bool StartThroughShell(SHELLEXECUTEINFOW& info);
 
 }  // namespace win::gate

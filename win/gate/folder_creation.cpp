@@ -1,0 +1,119 @@
+#include "win/gate/folder_creation.h"
+
+#include <vector>
+
+#include "win/gate/native_open.h"
+#include "win/gate/privilege.h"
+#include "win/open_entry.h"
+#include "win/path_text.h"
+#include "win/paths.h"
+
+namespace win::gate {
+namespace {
+
+constexpr DWORD kHoldFolder = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
+constexpr DWORD kShareButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+bool SameFolder(std::wstring a, std::wstring b) {
+    while (a.size() > 1 && a.back() == L'\\') a.pop_back();
+    while (b.size() > 1 && b.back() == L'\\') b.pop_back();
+    return SamePathIgnoringCase(a, b);
+}
+
+// Whether what was opened as `asked` is no link and lies exactly there.
+bool LiesAt(HANDLE entry, const std::wstring& asked) {
+    const std::optional<DWORD> attributes = AttributesOf(entry);
+    const std::optional<std::wstring> final = FinalPathOf(entry);
+    return attributes && !IsReparsePoint(*attributes) && final && SameFolder(*final, asked);
+}
+
+GateEntry Failure(DWORD error) {
+    GateEntry failed;
+    failed.error = error;
+    return failed;
+}
+
+GateEntry FromNative(NativeOpen opened) {
+    GateEntry entry;
+    entry.handle = std::move(opened.handle);
+    entry.error = entry.handle ? 0 : opened.error;
+    return entry;
+}
+
+NativeRequest Request(ACCESS_MASK access, DWORD share, Disposition disposition, Kind kind) {
+    NativeRequest request;
+    request.access = access;
+    request.share = share;
+    request.disposition = disposition;
+    request.kind = kind;
+    return request;
+}
+
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, PathSafety& safety) {
+    const std::vector<std::wstring> levels = PathsFromRoot(LongPathOf(full_path));
+    if (levels.empty()) return Failure(ERROR_BAD_PATHNAME);
+    GateEntry current = FromNative(OpenNative(
+        nullptr, levels.front(), Request(kHoldFolder, kShareButDelete, Disposition::Open, Kind::Folder)));
+    if (!current.handle) return current;
+    for (size_t i = 1; i < levels.size(); ++i) {
+        const std::wstring name = levels[i].substr(FolderOfPath(levels[i]).size());
+        GateEntry next = FromNative(OpenNative(
+            current.handle.get(), name,
+            Request(kHoldFolder, kShareButDelete, Disposition::Open, Kind::Folder)));
+        if (!next.handle && create_missing && IsMissing(next.error)) {
+            if (ProcessPrivilege().privileged && !safety.OnlyAdministratorsCanChange(levels[i])) {
+                return Failure(ERROR_ACCESS_DENIED);
+            }
+            NativeRequest make =
+                Request(kHoldFolder, kShareButDelete, Disposition::Create, Kind::Folder);
+            next = FromNative(OpenNative(current.handle.get(), name, make));
+        }
+        if (!next.handle) return next;
+        if (!LiesAt(next.handle.get(), levels[i])) return Failure(ERROR_CANT_ACCESS_FILE);
+        current = std::move(next);
+    }
+    if (!LiesAt(current.handle.get(), levels.back())) return Failure(ERROR_CANT_ACCESS_FILE);
+    return current;
+}
+
+GateEntry MakeNewFolder(HANDLE parent, const std::wstring& name, PSECURITY_DESCRIPTOR security) {
+    NativeRequest request = Request(kHoldFolder, kShareButDelete, Disposition::Create, Kind::Folder);
+    request.security = security;
+    return FromNative(OpenNative(parent, name, request));
+}
+
+GateEntry MakeNewFile(HANDLE parent, const std::wstring& name, ACCESS_MASK access, DWORD share) {
+    return FromNative(
+        OpenNative(parent, name, Request(access, share, Disposition::Create, Kind::File)));
+}
+
+GateEntry OpenForAppending(const std::wstring& full_path, PathSafety& safety) {
+    const std::optional<std::wstring> full = FullLongPath(full_path);
+    if (!full) return Failure(ERROR_BAD_PATHNAME);
+    const std::wstring folder = FolderOfPath(*full);
+    const std::wstring name = full->substr(folder.size());
+    if (name.empty()) return Failure(ERROR_BAD_PATHNAME);
+    GateEntry parent = OpenFolderChain(folder, true, safety);
+    if (!parent.handle) return parent;
+    GateEntry file = FromNative(OpenNative(
+        parent.handle.get(), name,
+        Request(FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                Disposition::OpenOrCreate, Kind::File)));
+    if (!file.handle) return file;
+    FILE_STANDARD_INFO standard{};
+    if (!LiesAt(file.handle.get(), *full) ||
+        !GetFileInformationByHandleEx(file.handle.get(), FileStandardInfo, &standard,
+                                      sizeof standard) ||
+        standard.NumberOfLinks != 1) {
+        return Failure(ERROR_CANT_ACCESS_FILE);
+    }
+    return file;
+}
+
+}  // namespace win::gate
