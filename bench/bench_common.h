@@ -49,8 +49,10 @@ RecordedItems LoadRecordedItems(const std::string& ini_path);
 // entry), so that there is something to delete.
 void CreateRegistryItems(const RecordedItems& items);
 
-// Has the registry written out now, so that a save of the values just
-// created does not fall into a timed section.
+// Asks for the registry to be written out now, so that a save of the
+// values just created does not fall into a timed section. Wine's server
+// takes the request and does nothing (it saves on a timer of its own), so
+// there such a save can still fall into any timed section.
 void SettleRegistry();
 
 // How many of the listed items still exist; with report, the first few

@@ -11,6 +11,8 @@
 //   startup <runs> <name> <exe> [<name> <exe> ...]
 //                                        process start to visible window
 //   job <ours_dir> <program_dir> <peer_dir> <order>
+//   fixed <runs> <empty_program> <empty_program_imports> <installation> <peer_uninstaller> <work>
+//                                        the whole job's fixed costs, each alone
 //   cleanup                              the benchmark's registry keys
 //
 // Folders are given without a trailing backslash.
@@ -22,10 +24,14 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_common.h"
 #include "bench/sweep_costs.h"
+#include "app/program_state.h"
+#include "app/rights_check.h"
+#include "finish/batch_text.h"
 #include "description/ini_reader.h"
 #include "win/folder_sweep.h"
 #include "win/handles.h"
@@ -413,6 +419,16 @@ int StartupCommand(int runs, const std::vector<std::string>& names,
 
 // ---- the whole job, against the peer ---------------------------------------------
 
+// The batch file deletes the folder after the program has ended; waiting
+// for it (untimed) keeps its work out of the next measurement.
+void AwaitRemoval(const std::string& folder) {
+    const double start = NowMs();
+    while (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES &&
+           NowMs() - start < 10000) {
+        Sleep(20);
+    }
+}
+
 double JobInProcess(const std::string& folder, const std::string& app_key) {
     const double start = NowMs();
     description::IniReader ini(Wide(folder + "\\Uninstall.ini"));
@@ -445,6 +461,7 @@ int JobCommand(const std::string& ours, const std::string& program, const std::s
          [&] {
              DWORD code = 0;
              double ms = RunAndWait("\"" + program + "\\Uninstall.exe\" /S", program, &code);
+             AwaitRemoval(program);
              return code == 0 ? ms : -1;
          },
          &program_items, program + "\\tree"},
@@ -464,6 +481,132 @@ int JobCommand(const std::string& ours, const std::string& program, const std::s
         Figure(std::string("job.") + c.name + "_items_before", before);
         Figure(std::string("job.") + c.name + "_items_left", CountLeftItems(*c.items, true));
         Figure(std::string("job.") + c.name + "_tree_left", CountEntries(c.tree));
+    }
+    return 0;
+}
+
+// ---- the whole job's fixed costs ----------------------------------------------------
+
+// What the program pays whatever the size of the job, each part alone: a
+// process's start (an empty program, and one that imports what the program
+// imports), the program's own start up to where it finds no description,
+// the rights probe it makes before anything happens, the start of the batch
+// file's interpreter, and the whole program on an installation that lists
+// nothing; beside it the peer's uninstaller built for nothing. The
+// installation folder holds Uninstall.exe and a description with the
+// window texts only; each run works on a folder of its own below work.
+
+using Figures = std::vector<std::pair<std::string, double>>;
+
+void CopyInto(const std::string& from_folder, const std::string& to_folder, const char* name) {
+    CopyFileA((from_folder + "\\" + name).c_str(), (to_folder + "\\" + name).c_str(), FALSE);
+}
+
+double ProgramRun(const std::string& folder, DWORD expected_code) {
+    DWORD code = 0;
+    const double ms = RunAndWait("\"" + folder + "\\Uninstall.exe\" /S", folder, &code);
+    return code == expected_code ? ms : -1;
+}
+
+// The probe as the program makes it, on the installation's own folder.
+double RightsProbe(const std::string& installation) {
+    app::InstallDir = Wide(installation + "\\");
+    app::DescriptionFound = true;
+    app::AppKey = "Bench_Viewer";
+    win::NoLog no_log;
+    const double start = NowMs();
+    const app::RightsOutcome outcome = app::CheckRights(false, {}, no_log);
+    const double ms = NowMs() - start;
+    return outcome.kind == app::RightsOutcome::Kind::Proceed ? ms : -1;
+}
+
+// The interpreter started as the program starts it, on a batch file that
+// only deletes itself: the time until CreateProcess returns (what the
+// program waits for) and until the interpreter has ended (what the machine
+// spends while the program ends).
+void BatchInterpreter(const std::string& folder, Figures& figures) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    {
+        win::UniqueFile file(CreateFileA((folder + "\\delme.bat").c_str(), GENERIC_WRITE, 0,
+                                         nullptr, CREATE_NEW, 0, nullptr));
+        const char text[] = "@del delme.bat\r\n";
+        DWORD written = 0;
+        WriteFile(file.get(), text, sizeof text - 1, &written, nullptr);
+    }
+    wchar_t system[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    finish::InterpreterStart start =
+        finish::BatchStart(std::wstring(system, length < MAX_PATH ? length : 0), Wide(folder));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process{};
+    const std::wstring parent = Wide(folder.substr(0, folder.rfind('\\')));
+    const double t0 = NowMs();
+    const bool started =
+        CreateProcessW(start.application.c_str(), start.command_line.data(), nullptr, nullptr,
+                       FALSE, CREATE_NO_WINDOW, nullptr, parent.c_str(), &startup, &process);
+    const double created = NowMs() - t0;
+    win::UniqueKernelHandle process_handle(started ? process.hProcess : nullptr);
+    win::UniqueKernelHandle thread_handle(started ? process.hThread : nullptr);
+    const bool ended = started && WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+    const double ran = NowMs() - t0;
+    figures.push_back({"fixed.batch_create_ms", started ? created : -1});
+    figures.push_back({"fixed.batch_run_ms", ended ? ran : -1});
+    figures.push_back({"fixed.batch_left", static_cast<double>(CountEntries(folder))});
+}
+
+int FixedCostsCommand(int runs, const std::string& empty_program,
+                      const std::string& empty_program_imports, const std::string& installation,
+                      const std::string& peer_uninstaller, const std::string& work) {
+    using Part = std::function<void(const std::string&, Figures&)>;
+    const std::vector<Part> parts = {
+        [&](const std::string&, Figures& figures) {
+            figures.push_back({"fixed.process_ms", RunAndWait("\"" + empty_program + "\"", work)});
+        },
+        [&](const std::string&, Figures& figures) {
+            figures.push_back({"fixed.process_imports_ms",
+                               RunAndWait("\"" + empty_program_imports + "\"", work)});
+        },
+        [&](const std::string& folder, Figures& figures) {
+            CreateDirectoryA(folder.c_str(), nullptr);
+            CopyInto(installation, folder, "Uninstall.exe");
+            figures.push_back({"fixed.no_description_ms", ProgramRun(folder, 2)});
+        },
+        [&](const std::string&, Figures& figures) {
+            figures.push_back({"fixed.rights_probe_ms", RightsProbe(installation)});
+        },
+        [&](const std::string& folder, Figures& figures) { BatchInterpreter(folder, figures); },
+        [&](const std::string& folder, Figures& figures) {
+            CreateDirectoryA(folder.c_str(), nullptr);
+            CopyInto(installation, folder, "Uninstall.exe");
+            CopyInto(installation, folder, "Uninstall.ini");
+            figures.push_back({"fixed.empty_job_ms", ProgramRun(folder, 0)});
+            AwaitRemoval(folder);
+            figures.push_back({"fixed.empty_job_left", static_cast<double>(CountEntries(folder))});
+        },
+        [&](const std::string& folder, Figures& figures) {
+            CreateDirectoryA(folder.c_str(), nullptr);
+            CopyFileA(peer_uninstaller.c_str(), (folder + "\\uninst.exe").c_str(), FALSE);
+            DWORD code = 0;
+            const double ms =
+                RunAndWait("\"" + folder + "\\uninst.exe\" /S _?=" + folder, folder, &code);
+            figures.push_back({"fixed.peer_empty_job_ms", code == 0 ? ms : -1});
+        },
+    };
+    // One run of each first, not counted: it loads the files into the cache.
+    Figures warm_up;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        parts[i](work + "\\warm" + std::to_string(i), warm_up);
+    }
+    for (int r = 0; r < runs; ++r) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const size_t k = (i + static_cast<size_t>(r)) % parts.size();
+            Figures figures;
+            parts[k](work + "\\run" + std::to_string(r) + "-" + std::to_string(k), figures);
+            for (const auto& [name, value] : figures) Figure(name, value);
+        }
     }
     return 0;
 }
@@ -506,6 +649,10 @@ int main(int argc, char** argv) {
             exes.push_back(args[i + 1]);
         }
         return StartupCommand(std::atoi(args[1].c_str()), names, exes);
+    }
+    if (command == "fixed" && args.size() == 7) {
+        return FixedCostsCommand(std::atoi(args[1].c_str()), args[2], args[3], args[4], args[5],
+                                 args[6]);
     }
     if (command == "job" && args.size() == 5) {
         return JobCommand(args[1], args[2], args[3], std::atoi(args[4].c_str()));

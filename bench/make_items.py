@@ -12,9 +12,12 @@
       an Uninstall.ini listing those files (by their Windows path below
       ITEMS_WIN), VALUES registry values in HKCU\\Software\\UninstallerBench\\TAG
       (100 to a key) and the shortcuts.
-  nsis OUT ITEMS_WIN FILES VALUES SHORTCUTS TAG APPNAME UNINSTALLER
+  nsis OUT ITEMS_WIN FILES VALUES SHORTCUTS TAG APPNAME UNINSTALLER TARGET
       the NSIS peer's script for the same items, plus RMDir /r of
-      $INSTDIR\\tree; its installer only writes the uninstaller.
+      $INSTDIR\\tree, for TARGET (amd64-unicode, which runs here, or
+      x86-unicode); its installer only writes the uninstaller. makensis
+      also leaves the uninstaller it builds beside OUT as <OUT>-uninst.exe,
+      so that one which cannot run here can be sized.
   sample-ini OUT
       a description with the window texts and no lists.
 
@@ -117,10 +120,12 @@ def make_ini(out, items_win, files, values, shortcuts, tag, appname):
     write_crlf(out, lines)
 
 
-def make_nsis(out, items_win, files, values, shortcuts, tag, appname, uninstaller):
+def make_nsis(out, items_win, files, values, shortcuts, tag, appname, uninstaller, target):
+    built = os.path.basename(out)[:-4] + "-uninst.exe"
     lines = [
         "Unicode true",
-        "Target amd64-unicode",
+        f"Target {target}",
+        f"!uninstfinalize 'cp \"%1\" \"{built}\"'",
         f'Name "{appname}"',
         f'OutFile "{os.path.basename(out)[:-4]}-setup.exe"',
         "RequestExecutionLevel user",
@@ -150,7 +155,7 @@ def main():
     elif cmd == "ini":
         make_ini(a[0], a[1], int(a[2]), int(a[3]), int(a[4]), a[5], a[6])
     elif cmd == "nsis":
-        make_nsis(a[0], a[1], int(a[2]), int(a[3]), int(a[4]), a[5], a[6], a[7])
+        make_nsis(a[0], a[1], int(a[2]), int(a[3]), int(a[4]), a[5], a[6], a[7], a[8])
     elif cmd == "sample-ini":
         write_crlf(a[0], ["[uninstall12]"] + [f"{k}={v}" for k, v in TEXTS])
     else:

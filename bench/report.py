@@ -2,6 +2,11 @@
 """Prints the benchmark table from the figures scripts/bench.sh collected.
 
 Usage: report.py RESULTS
+       report.py --shells-within SPREAD RESULTS
+
+The second form exits 0 when the faster shell's sweep times so far agree
+within SPREAD (slowest minus fastest, against their median), 1 otherwise:
+the script runs the shells no more often than that asks.
 
 RESULTS holds "name value" lines in the order they were measured (several
 lines of one name are the runs of that figure; the n-th lines of two names
@@ -72,8 +77,8 @@ class Report:
         self.lines.append("")
         self.lines.append(title)
 
-    def row(self, label, ours, reference="", ratio=None, goal="", verdict=""):
-        ratio_text = "" if ratio is None else f"{ratio:.2f}"
+    def row(self, label, ours, reference="", ratio=None, goal="", verdict="", digits=2):
+        ratio_text = "" if ratio is None else f"{ratio:.{digits}f}"
         self.lines.append(f"  {label:44s} {ours:>12s}  {reference:>24s}  {ratio_text:>7s}  "
                           f"{goal:>7s} {verdict}")
 
@@ -81,9 +86,30 @@ class Report:
         self.lines.append(f"    {text}")
 
 
-# The shipped program's size when the silent mode, the log and the rights
-# check came in: they are to be paid for within it.
-SIZE_GOAL = 87552
+# The goals. The sweep against the faster shell; the removal against the
+# same deletions from memory; the whole job against the NSIS uninstaller
+# (the short run's small job weighs the fixed costs more); the shipped
+# program against the peer's x86 uninstaller for the full run's job, and
+# within an absolute budget.
+SWEEP_GOAL = 0.08
+REMOVAL_GOAL = 1.3
+JOB_GOAL = {"full": 0.45, "short": 0.55}
+SIZE_PEER_GOAL = 0.75
+SIZE_BUDGET = 114688
+
+
+def faster_shell_runs(figures):
+    """The faster shell's time in each sweep run."""
+    return [min(pair) for pair in zip(figures.get("sweep.rd_ms", []),
+                                      figures.get("sweep.shfileop_ms", []))]
+
+
+def spread(values):
+    """Slowest minus fastest, against the median; None for fewer than two."""
+    if len(values) < 2:
+        return None
+    middle = statistics.median(values)
+    return (max(values) - min(values)) / middle if middle > 0 else None
 
 
 def seconds(ms):
@@ -133,7 +159,57 @@ def sweep_parts(r):
               r.paired(f"sweep_parts.{who}.total_ms", "sweep_parts.relative.total_ms"))
 
 
+def fixed_costs(r, peer):
+    """What the whole job pays whatever its size, each against the peer's job."""
+    if not r.f.get("fixed.empty_job_ms"):
+        return
+    r.check_done("fixed", ["process", "process_imports", "no_description", "rights_probe",
+                           "batch_create", "batch_run", "empty_job", "peer_empty_job"])
+    for key in ("fixed.batch_left", "fixed.empty_job_left"):
+        for v in r.f.get(key, []):
+            r.require(v == 0, f"{key}: {int(v)} entries left behind")
+    n = len(r.f["fixed.empty_job_ms"])
+    r.note(f"fixed costs of ours, medians of {n} runs each, against the peer's whole job:")
+    for name, label in (
+            ("process", "start of an empty process"),
+            ("process_imports", "  importing the program's DLLs, manifest"),
+            ("no_description", "Uninstall.exe /S, no description"),
+            ("rights_probe", "rights probe (in-process)"),
+            ("batch_create", "batch interpreter: CreateProcess"),
+            ("batch_run", "  batch interpreter, start to end"),
+            ("empty_job", "Uninstall.exe /S, nothing listed")):
+        ms = r.med(f"fixed.{name}_ms")
+        r.row(f"    {label}", seconds(ms), "", ms / peer if ms is not None and peer else None,
+              digits=3)
+    ratio = r.paired("fixed.empty_job_ms", "fixed.peer_empty_job_ms")
+    r.row("  nothing listed: ours vs peer", seconds(r.med("fixed.empty_job_ms")),
+          f"peer {seconds(r.med('fixed.peer_empty_job_ms'))}", ratio)
+    r.note("with no description the program starts, reads its command line and finds none; "
+           "with nothing listed it also probes its rights, sweeps its folder and starts the "
+           "batch file, which ends on its own after the program (its interpreter: start to end)")
+
+
+def duration(meta):
+    """The run's own duration, from the script's start to the report."""
+    parts = meta.get("duration", "").split()
+    if len(parts) != 2:
+        return None
+    total, build = (int(p) for p in parts)
+    took = f"The run took {total // 60} min {total % 60:02d} s"
+    if not build:
+        return took + "."
+    return f"{took}, of which building {build // 60} min {build % 60:02d} s."
+
+
+def shells_within(limit, path):
+    figures, _ = load(path)
+    within = spread(faster_shell_runs(figures))
+    sys.exit(0 if within is not None and within <= limit else 1)
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--shells-within":
+        shells_within(float(sys.argv[2]), sys.argv[3])
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     figures, meta = load(sys.argv[1])
@@ -142,7 +218,9 @@ def main():
     print(f"Uninstaller benchmarks: {meta.get('mode', '?')} mode, {meta.get('cores', '?')} cores, "
           f"{meta.get('wine', 'wine ?')}, work area {meta.get('area', '?')}, "
           f"pinning: {meta.get('pinning', '?')}")
-    print(f"Medians of {runs}; ratio = ours / reference (median of the per-run ratios); "
+    sweeps = len(figures.get("sweep.ours_ms", []))
+    print(f"Medians of {sweeps} sweeps ({meta.get('sweep_runs', '?')}), {runs}; "
+          "ratio = ours / reference (median of the per-run ratios); "
           "below 1 means ours is faster or smaller.")
     r.lines.append(f"  {'figure':44s} {'ours':>12s}  {'reference':>24s}  {'ratio':>7s}  "
                    f"{'goal':>7s}")
@@ -158,7 +236,8 @@ def main():
         faster = "rd /s /q" if rd <= shf else "SHFileOperationA"
         ratio = r.paired("sweep.ours_ms", "sweep.rd_ms", "sweep.shfileop_ms")
         r.row("SweepFolder vs the faster shell delete", seconds(ours),
-              f"{faster} {seconds(min(rd, shf))}", ratio, "<= 0.15", verdict(ratio, 0.15))
+              f"{faster} {seconds(min(rd, shf))}", ratio, f"<= {SWEEP_GOAL:.2f}",
+              verdict(ratio, SWEEP_GOAL))
         r.row("  vs cmd /c rd /s /q (process, wall)", "", seconds(rd),
               r.paired("sweep.ours_ms", "sweep.rd_ms"))
         r.row("  vs SHFileOperationA FO_DELETE", "", seconds(shf),
@@ -167,6 +246,10 @@ def main():
               r.paired("sweep.ours_ms", "sweep.rm_ms"))
         r.note(f"ours and SHFileOperationA timed in-process with QueryPerformanceCounter; rd includes "
                f"starting cmd.exe ({seconds(r.med('sweep.cmd_start_ms'))} alone)")
+        shells = faster_shell_runs(r.f)
+        shell_spread = spread(shells)
+        r.note(f"the shells ran {len(shells)} times; the faster one's spread "
+               f"{'n/a' if shell_spread is None else f'{shell_spread * 100:.0f} %'} of its median")
         sweep_parts(r)
 
     # 2. Removal sequence
@@ -180,7 +263,8 @@ def main():
                 r.require(v == items + 1, f"removal.{who}: only {int(v)} items were there to delete")
         ratio = r.paired("removal.ours_ms", "removal.floor_ms")
         r.row("RemoveRecordedItems vs deletes from memory", seconds(r.med("removal.ours_ms")),
-              f"floor {seconds(r.med('removal.floor_ms'))}", ratio, "<= 1.30", verdict(ratio, 1.3))
+              f"floor {seconds(r.med('removal.floor_ms'))}", ratio, f"<= {REMOVAL_GOAL:.2f}",
+              verdict(ratio, REMOVAL_GOAL))
         r.note(f"of ours: parsing the description {seconds(r.med('removal.parse_ms'))}, "
                f"its {r.med('removal.reads'):.0f} reads {seconds(r.med('removal.reads_ms'))}, of which "
                f"the file-stamp check before each read {seconds(r.med('removal.stamp_checks_ms'))}")
@@ -222,13 +306,27 @@ def main():
     if r.f.get("size.ours_i686"):
         r.section("4. Size of the executable")
         ours32 = r.med("size.ours_i686")
-        r.row("i686 Uninstall.exe (shipped)", f"{ours32:,.0f} B", f"goal {SIZE_GOAL:,} B",
-              ours32 / SIZE_GOAL, "<= 1.00", verdict(ours32 / SIZE_GOAL, 1.0))
+        peer32 = r.med("size.peer_x86")
+        if peer32:
+            ratio = ours32 / peer32
+            r.row("i686 Uninstall.exe vs peer's x86 uninstaller", f"{ours32:,.0f} B",
+                  f"peer x86 {peer32:,.0f} B", ratio, f"<= {SIZE_PEER_GOAL:.2f}",
+                  verdict(ratio, SIZE_PEER_GOAL))
+            r.note(f"the peer's uninstaller for the full run's job (figure 7 there), built with "
+                   f"Target x86-unicode (it cannot run here): its stub "
+                   f"{kib(r.med('size.peer_stub_x86'))} and the job's lists inside; ours reads "
+                   f"such lists from Uninstall.ini")
+            built, written = r.med("size.peer_amd64_built"), r.med("size.peer_amd64")
+            r.require(built == written,
+                      f"the peer's amd64 uninstaller as built ({built:.0f} B) is not the one its "
+                      f"installer writes ({written:.0f} B): the x86 anchor may not be either")
+        r.row("i686 Uninstall.exe vs the budget", f"{ours32:,.0f} B", f"budget {SIZE_BUDGET:,} B",
+              ours32 / SIZE_BUDGET, "<= 1.00", verdict(ours32 / SIZE_BUDGET, 1.0))
         r.require(r.med("size.ours_i686_foreign_imports") == 0,
                   "the i686 executable imports a DLL that is not a system DLL")
         r.note(f"imports: {meta.get('imports_i686', '?')}")
         min32 = r.med("size.minimal_i686")
-        r.row("  vs minimal window, i686", "", kib(min32), ours32 / min32)
+        r.row("  vs minimal window, i686 (the floor)", "", f"{min32:,.0f} B", ours32 / min32)
         ours64, min64 = r.med("size.ours_x86_64"), r.med("size.minimal_x86_64")
         r.row("x86_64 Uninstall.exe", kib(ours64), f"minimal {kib(min64)}", ours64 / min64)
         if r.f.get("size.map.program"):
@@ -281,21 +379,31 @@ def main():
         ratio = ours_size / peer_size
         r.row("x86_64 Uninstall.exe vs peer uninstaller", kib(ours_size),
               f"peer amd64 {kib(peer_size)}", ratio, "< 1", "met" if ratio < 1 else "MISSED")
-        ratio32 = r.med("size.ours_i686") / r.med("size.peer_stub_x86")
-        r.row("i686 Uninstall.exe vs peer's x86 stub alone", kib(r.med("size.ours_i686")),
-              f"stub {kib(r.med('size.peer_stub_x86'))}", ratio32, "< 1",
-              "met" if ratio32 < 1 else "MISSED")
         r.note(f"the peer carries its lists inside the executable; ours reads them from "
                f"Uninstall.ini ({kib(r.med('size.description'))})")
+        mode = meta.get("mode", "full")
+        goal = JOB_GOAL.get(mode, JOB_GOAL["full"])
+        peer = r.med("job.peer_process_ms")
         ratio = r.paired("job.ours_process_ms", "job.peer_process_ms")
         r.row("whole process, wall time: ours vs peer", seconds(r.med("job.ours_process_ms")),
-              f"peer {seconds(r.med('job.peer_process_ms'))}", ratio, "<= 0.50", verdict(ratio, 0.5))
+              f"peer {seconds(peer)}", ratio, f"<= {goal:.2f}", verdict(ratio, goal))
+        r.note("goals: " + ", ".join(f"<= {g:.2f} in the {m} run" for m, g in JOB_GOAL.items()))
         r.row("  ours in-process (QPC), same work", seconds(r.med("job.ours_inprocess_ms")), "",
               r.paired("job.ours_inprocess_ms", "job.peer_process_ms"))
+        beyond = [p - i for p, i in zip(r.f.get("job.ours_process_ms", []),
+                                        r.f.get("job.ours_inprocess_ms", []))]
+        if beyond:
+            r.row("  the whole process beyond that work", seconds(statistics.median(beyond)), "",
+                  statistics.median(beyond) / peer)
         r.note("ours as a whole process: Uninstall.exe /S (removal, sweep, the batch file started); "
                "the peer: its uninstaller run with /S _?=<folder>")
+        fixed_costs(r, peer)
 
     print("\n".join(r.lines))
+    took = duration(meta)
+    if took:
+        print()
+        print(took)
     if r.failures:
         print("\nFAILED:")
         for failure in r.failures:

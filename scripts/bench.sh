@@ -2,14 +2,20 @@
 # Benchmarks: every figure is printed as a ratio against a peer or a floor
 # measured in the same run, under the same Wine (docs/performance.md).
 #
-#   scripts/bench.sh           full sizes, several runs each (3 to 4 minutes here)
+#   scripts/bench.sh           full sizes, several runs each (sized for 15 minutes
+#                              on a slow machine of two cores; it prints its own)
 #   scripts/bench.sh --short   small sizes, one to three runs (for CI)
 #   --disk                     work on the prefix's drive C: instead of a RAM disk
 #   --no-pin                   let Wine's processes run on any core
 #
+# BENCH_SIZES="TREE_FILES TREE_FOLDERS TREE_DEPTH LIST_FILES LIST_VALUES LIST_LINKS"
+# replaces the mode's sizes and keeps its runs: a quick look at a mode's
+# plumbing, not figures to compare.
+#
 # Exits 0 unless something is broken: a contender that failed to do its job.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+run_start=$(date +%s)
 
 mode=full
 area=ram
@@ -36,23 +42,39 @@ name=${BENCH_NAME:-bench}
 x64=${BENCH_X64_DIR:-$root/build/x86_64}
 i686=${BENCH_I686_DIR:-$root/build/i686}
 
+# The full run's lists, which the size anchor (the peer's x86 uninstaller,
+# which carries them) is built for in every mode.
+anchor_lists=(10000 2000 500)
+# The shells take most of a full run (up to a minute each for the tree on
+# a slow machine), so the sweeps stop once the faster shell's times agree:
+# after shell_runs sweeps (two, the fewest that show a spread), and then as
+# soon as their spread (slowest minus fastest, against the median) is
+# within shell_spread, at most sweep_runs.
 if [[ $mode == full ]]; then
   tree_files=20000 tree_folders=2000 tree_depth=10
-  list_files=10000 list_values=2000 list_links=500
-  sweep_runs=5 removal_runs=7 startup_runs=21 paint_rounds=5 job_runs=5
+  read -r list_files list_values list_links <<< "${anchor_lists[*]}"
+  sweep_runs=5 shell_runs=2 removal_runs=7 startup_runs=21 paint_rounds=5 job_runs=5
+  fixed_runs=7
 else
   tree_files=1000 tree_folders=100 tree_depth=10
   list_files=500 list_values=100 list_links=25
-  sweep_runs=1 removal_runs=2 startup_runs=3 paint_rounds=1 job_runs=1
+  sweep_runs=1 shell_runs=1 removal_runs=2 startup_runs=3 paint_rounds=1 job_runs=1
+  fixed_runs=3
+fi
+shell_spread=0.10
+if [[ -n ${BENCH_SIZES:-} ]]; then
+  read -r tree_files tree_folders tree_depth list_files list_values list_links <<< "$BENCH_SIZES"
 fi
 
 if [[ -z ${BENCH_NO_BUILD:-} ]]; then
   "$root/scripts/setup.sh"
   "$root/scripts/build.sh"
 fi
+build_seconds=$(( $(date +%s) - run_start ))
 driver="$x64/bench/bench_driver.exe"
 for exe in "$driver" "$x64/bench/minimal_window.exe" "$x64/bench/minimal_window_cc.exe" \
-           "$x64/bench/repaint_bench.exe" \
+           "$x64/bench/repaint_bench.exe" "$x64/bench/empty_program.exe" \
+           "$x64/bench/empty_program_imports.exe" \
            "$x64/Uninstall.exe" "$i686/Uninstall.exe"; do
   [[ -f $exe ]] || { echo "missing $exe (build first)" >&2; exit 1; }
 done
@@ -68,7 +90,12 @@ ms_since() { echo "$(( ($(date +%s%N) - $1) / 1000 ))" | awk '{printf "%.3f", $1
 meta mode "$mode"
 meta cores "$(nproc)"
 meta wine "$(wine --version 2>/dev/null | head -1)"
-meta runs "$sweep_runs sweeps, $removal_runs removals, $startup_runs starts, $paint_rounds x 101 progress steps, $job_runs whole jobs"
+meta runs "$removal_runs removals, $startup_runs starts, $paint_rounds x 101 progress steps, $job_runs whole jobs"
+if ((shell_runs < sweep_runs)); then
+  meta sweep_runs "$shell_runs to $sweep_runs, until the faster shell's spread is within $shell_spread"
+else
+  meta sweep_runs "fixed at $sweep_runs"
+fi
 
 # ---- 4. Size (no Wine needed) ------------------------------------------------
 echo "== sizes"
@@ -151,19 +178,29 @@ run census "$win\\tmpl-tree"
 
 # ---- 1. Folder sweep ---------------------------------------------------------
 for ((r = 0; r < sweep_runs; r++)); do
-  echo "== folder sweep, run $((r + 1)) of $sweep_runs"
+  if ((r >= shell_runs)) && python3 "$root/bench/report.py" --shells-within "$shell_spread" "$results"; then
+    break
+  fi
+  echo "== folder sweep, run $((r + 1)) (at most $sweep_runs)"
   mkdir -p "$base/sweep"
-  for d in ours rd shell unix earlier relative by_path by_find id_check; do
+  for d in ours rd shell unix; do
     cp -a "$base/tmpl-tree" "$base/sweep/$d"
   done
   start=$(date +%s%N)
   "${pin[@]}" rm -rf "$base/sweep/unix"
   echo "sweep.rm_ms $(ms_since "$start")" >> "$results"
   run sweep "$win\\sweep\\ours" "$win\\sweep\\rd" "$win\\sweep\\shell" "$r"
-  run sweep_parts "$win\\sweep\\earlier" "$win\\sweep\\relative" "$win\\sweep\\by_path" \
-    "$win\\sweep\\by_find" "$win\\sweep\\id_check" "$r"
   rm -rf "$base/sweep"
 done
+# Where the sweep's time goes: once per run of the script.
+echo "== folder sweep, call by call"
+mkdir -p "$base/sweep"
+for d in earlier relative by_path by_find id_check; do
+  cp -a "$base/tmpl-tree" "$base/sweep/$d"
+done
+run sweep_parts "$win\\sweep\\earlier" "$win\\sweep\\relative" "$win\\sweep\\by_path" \
+  "$win\\sweep\\by_find" "$win\\sweep\\id_check" 0
+rm -rf "$base/sweep"
 
 # ---- 2. Removal sequence -----------------------------------------------------
 gen ini "$base/ours.ini" "$win\\removal\\ours" "$list_files" "$list_values" "$list_links" ours BenchOurs
@@ -205,14 +242,27 @@ gen sample-ini "$base/repaint/Uninstall.ini"
 # ---- 7. The NSIS peer ------------------------------------------------------------
 echo "== the NSIS peer: building it"
 mkdir -p "$work/nsis"
+# The amd64 one runs here. The x86 one, the fair anchor for the shipped
+# i686 program's size, is only built, for the full run's job in every mode,
+# so that the size figure means the same in a short run.
 gen nsis "$work/nsis/peer.nsi" "$win\\job\\peer-items" "$list_files" "$list_values" "$list_links" \
-  peer BenchPeer '$EXEDIR\uninst.exe'
-(cd "$work/nsis" && makensis -V1 peer.nsi >/dev/null)
+  peer BenchPeer '$EXEDIR\uninst.exe' amd64-unicode
+gen nsis "$work/nsis/peer-x86.nsi" "$win\\job\\peer-items" "${anchor_lists[@]}" \
+  peer BenchPeer '$EXEDIR\uninst.exe' x86-unicode
+# And the peer with nothing listed, for the fixed costs.
+gen nsis "$work/nsis/peer-empty.nsi" "$win\\job\\peer-items" 0 0 0 peer BenchPeerEmpty \
+  '$EXEDIR\uninst.exe' amd64-unicode
+for script in peer peer-x86 peer-empty; do
+  (cd "$work/nsis" && makensis -V1 "$script.nsi" >/dev/null)
+done
 mkdir -p "$base/nsis"
 cp "$work/nsis/peer-setup.exe" "$base/nsis/"
 "${pin[@]}" wine "$win\\nsis\\peer-setup.exe" /S
 [[ -f "$base/nsis/uninst.exe" ]] || { echo "the peer's installer wrote no uninstaller" >&2; exit 1; }
 echo "size.peer_amd64 $(size "$base/nsis/uninst.exe")" >> "$results"
+# What makensis built is what the installer writes: the amd64 pair shows it.
+echo "size.peer_amd64_built $(size "$work/nsis/peer-uninst.exe")" >> "$results"
+echo "size.peer_x86 $(size "$work/nsis/peer-x86-uninst.exe")" >> "$results"
 echo "size.peer_stub_x86 $(size /usr/share/nsis/Stubs/zlib-x86-unicode)" >> "$results"
 echo "size.peer_stub_amd64 $(size /usr/share/nsis/Stubs/zlib-amd64-unicode)" >> "$results"
 for ((r = 0; r < job_runs; r++)); do
@@ -235,6 +285,17 @@ for ((r = 0; r < job_runs; r++)); do
   rm -rf "$base/job"
 done
 
+echo "== the whole job's fixed costs, $fixed_runs runs each"
+mkdir -p "$base/fixed/installation"
+cp "$x64/bench/empty_program.exe" "$x64/bench/empty_program_imports.exe" "$base/fixed/"
+cp "$work/nsis/peer-empty-uninst.exe" "$base/fixed/peer-uninst.exe"
+cp "$x64/Uninstall.exe" "$base/fixed/installation/"
+gen sample-ini "$base/fixed/installation/Uninstall.ini"
+run fixed "$fixed_runs" "$win\\fixed\\empty_program.exe" "$win\\fixed\\empty_program_imports.exe" \
+  "$win\\fixed\\installation" "$win\\fixed\\peer-uninst.exe" "$win\\fixed"
+rm -rf "$base/fixed"
+
 echo
+meta duration "$(( $(date +%s) - run_start )) $build_seconds"
 cp "$results" "$root/build/$name-results.txt"
 python3 "$root/bench/report.py" "$results" | tee "$work/report.txt"
