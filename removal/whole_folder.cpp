@@ -91,9 +91,15 @@ WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits
         const win::Outcome scheduled = win::gate::DeleteAtRestart(folder->Handle(), *full, safety);
         result.folder = {scheduled, scheduled == win::Outcome::Failed ? GetLastError() : 0};
     } else {
-        // Accepted, it goes as the handle closes, on return.
         const win::Outcome deleted = win::gate::DeleteOpenEntry(folder->Handle(), *full, safety);
         result.folder = {deleted, deleted == win::Outcome::Failed ? GetLastError() : 0};
+        // Accepted, it goes as the handle closes: removed once a fresh
+        // look finds it gone or going.
+        folder.reset();
+        if (deleted == win::Outcome::Removed &&
+            win::gate::LookAgain(*full) == win::gate::Look::Present) {
+            result.folder = {win::Outcome::Failed, ERROR_DIR_NOT_EMPTY};
+        }
     }
     return result;
 }
