@@ -17,14 +17,12 @@
 namespace app {
 namespace {
 
-// The opens ask about deletion as the access rules grant it; the probe asks
-// the file system itself.
+// The description's own handle asks about its deletion as the access
+// rules grant it (it is held, so no other open may); the probe asks the
+// file system itself.
 bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const std::wstring description = win::LongPathOf(folder + L"Uninstall.ini");
-    win::UniqueFile entry(CreateFileW(description.c_str(), DELETE, share, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    DWORD error = entry ? 0 : GetLastError();
+    DWORD error = UninstallIni && UninstallIni->HeldForDeletion() ? 0 : ERROR_ACCESS_DENIED;
     if (error == 0) {
         win::UniqueFile opened(CreateFileW(win::LongPathOf(folder).c_str(), FILE_DELETE_CHILD,
                                            share, nullptr, OPEN_EXISTING,
@@ -118,8 +116,9 @@ RightsOutcome CheckRights(bool may_prompt, const std::wstring& copy_arguments, w
         case RightsDecision::Proceed:
             return {};
         case RightsDecision::Elevate: {
-            // The copy holds the folder itself.
+            // The copy holds the folder and reads the description itself.
             InstallFolder.reset();
+            UninstallIni.reset();
             RightsOutcome outcome{RightsOutcome::Kind::Elevated, 0};
             if (RunElevatedCopy(copy_arguments, outcome.exit_code, log)) return outcome;
             break;  // declined: as when it cannot be elevated

@@ -54,6 +54,7 @@ std::string ToAnsiText(std::string bytes) {
 IniReader::IniReader(HANDLE folder, const std::wstring& name, std::wstring path)
     : path_(std::move(path)) {
     file_ = win::OpenInFolder(folder, name, kAccess, FILE_SHARE_READ, false);
+    held_for_deletion_ = static_cast<bool>(file_);
     // Without the right to delete it, it is still read.
     if (!file_) file_ = win::OpenInFolder(folder, name, GENERIC_READ, FILE_SHARE_READ, false);
     ReadHeld();
@@ -66,6 +67,7 @@ IniReader::IniReader(std::wstring path) : path_(std::move(path)) {
     };
     if (!path_.empty()) {
         file_ = open(kAccess);
+        held_for_deletion_ = static_cast<bool>(file_);
         if (!file_) file_ = open(GENERIC_READ);
     }
     ReadHeld();

@@ -43,6 +43,9 @@ public:
     // locked or unreadable reads as empty and gives false.
     bool ReadInFull() const { return read_in_full_; }
 
+    // Whether the file is held with the right to delete it.
+    bool HeldForDeletion() const { return file_ && held_for_deletion_; }
+
     // Deletes the file through the handle held since the start; it goes when
     // the reader is released. What became of it (win::gate::DeleteOpenEntry).
     win::Outcome DeleteHeld(win::PathSafety& safety);
@@ -55,6 +58,7 @@ private:
     win::UniqueFile file_;
     IniDocument document_;
     bool read_in_full_ = false;
+    bool held_for_deletion_ = false;
 };
 
 }  // namespace description

@@ -20,11 +20,16 @@ bool SameFolder(std::wstring a, std::wstring b) {
     return SamePathIgnoringCase(a, b);
 }
 
-// Whether what was opened as `asked` is no link and lies exactly there.
-bool LiesAt(HANDLE entry, const std::wstring& asked) {
+// Where the system says an entry opened relative to the folder at
+// `parent` lies, when it is no link and lies directly in that folder (a
+// short name of the path asked for then names the same entry); nothing else.
+std::optional<std::wstring> LiesIn(HANDLE entry, const std::wstring& parent) {
     const std::optional<DWORD> attributes = AttributesOf(entry);
-    const std::optional<std::wstring> final = FinalPathOf(entry);
-    return attributes && !IsReparsePoint(*attributes) && final && SameFolder(*final, asked);
+    std::optional<std::wstring> final = FinalPathOf(entry);
+    if (!attributes || IsReparsePoint(*attributes) || !final) return std::nullopt;
+    if (final->size() > 1 && final->back() == L'\\') final->pop_back();
+    if (!SameFolder(FolderOfPath(*final), parent)) return std::nullopt;
+    return final;
 }
 
 GateEntry Failure(DWORD error) {
@@ -61,13 +66,16 @@ GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, Pa
     GateEntry current = FromNative(OpenNative(
         nullptr, levels.front(), Request(kHoldFolder, kShareButDelete, Disposition::Open, Kind::Folder)));
     if (!current.handle) return current;
+    std::optional<std::wstring> where = FinalPathOf(current.handle.get());
+    if (!where) return Failure(GetLastError());
     for (size_t i = 1; i < levels.size(); ++i) {
         const std::wstring name = levels[i].substr(FolderOfPath(levels[i]).size());
         GateEntry next = FromNative(OpenNative(
             current.handle.get(), name,
             Request(kHoldFolder, kShareButDelete, Disposition::Open, Kind::Folder)));
         if (!next.handle && create_missing && IsMissing(next.error)) {
-            if (ProcessPrivilege().privileged && !safety.OnlyAdministratorsCanChange(levels[i])) {
+            if (ProcessPrivilege().privileged &&
+                !safety.OnlyAdministratorsCanChange(JoinPath(*where, name))) {
                 return Failure(ERROR_ACCESS_DENIED);
             }
             NativeRequest make =
@@ -75,10 +83,10 @@ GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, Pa
             next = FromNative(OpenNative(current.handle.get(), name, make));
         }
         if (!next.handle) return next;
-        if (!LiesAt(next.handle.get(), levels[i])) return Failure(ERROR_CANT_ACCESS_FILE);
+        where = LiesIn(next.handle.get(), *where);
+        if (!where) return Failure(ERROR_CANT_ACCESS_FILE);
         current = std::move(next);
     }
-    if (!LiesAt(current.handle.get(), levels.back())) return Failure(ERROR_CANT_ACCESS_FILE);
     return current;
 }
 
@@ -101,13 +109,15 @@ GateEntry OpenForAppending(const std::wstring& full_path, PathSafety& safety) {
     if (name.empty()) return Failure(ERROR_BAD_PATHNAME);
     GateEntry parent = OpenFolderChain(folder, true, safety);
     if (!parent.handle) return parent;
+    const std::optional<std::wstring> parent_path = FinalPathOf(parent.handle.get());
+    if (!parent_path) return Failure(GetLastError());
     GateEntry file = FromNative(OpenNative(
         parent.handle.get(), name,
         Request(FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                 Disposition::OpenOrCreate, Kind::File)));
     if (!file.handle) return file;
     FILE_STANDARD_INFO standard{};
-    if (!LiesAt(file.handle.get(), *full) ||
+    if (!LiesIn(file.handle.get(), *parent_path) ||
         !GetFileInformationByHandleEx(file.handle.get(), FileStandardInfo, &standard,
                                       sizeof standard) ||
         standard.NumberOfLinks != 1) {

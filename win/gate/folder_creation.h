@@ -20,8 +20,9 @@ struct GateEntry {
 
 // Opens the folder at a full path level by level from its root, each
 // relative to the one before and held without delete sharing, so that no
-// level can be renamed or swapped meanwhile. Every level must lie exactly
-// where the path says (no link, no other name): else ERROR_CANT_ACCESS_FILE.
+// level can be renamed or swapped meanwhile. Every level must be no link
+// and lie directly in the one before (a short name is its long one):
+// else ERROR_CANT_ACCESS_FILE.
 // With create_missing, a missing level is made; in a privileged process only
 // where no one but administrators can change its parent and the folders
 // above, since an administrator's folder made where someone else chose can
@@ -36,9 +37,9 @@ GateEntry MakeNewFolder(HANDLE parent, const std::wstring& name, PSECURITY_DESCR
 GateEntry MakeNewFile(HANDLE parent, const std::wstring& name, ACCESS_MASK access, DWORD share);
 
 // Opens a file at a full path for appending, made new when missing, with
-// its missing folders (OpenFolderChain). Kept only when it lies exactly at
-// that path and has that one name (no hard link to another file); else
-// ERROR_CANT_ACCESS_FILE. Others may read and append meanwhile.
+// its missing folders (OpenFolderChain). Kept only when it is no link,
+// lies in that folder, and has that one name (no hard link to another
+// file); else ERROR_CANT_ACCESS_FILE. Others may read and append meanwhile.
 GateEntry OpenForAppending(const std::wstring& full_path, PathSafety& safety);
 
 }  // namespace win::gate
