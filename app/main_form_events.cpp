@@ -32,7 +32,7 @@ void UninstallButtonClick(MainForm& form) {
     // removes nothing.
     if (!UninstallIni) return;
     const removal::RemovalOutcome outcome =
-        removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog);
+        removal::RemoveRecordedItems(*UninstallIni, AppKey, InstallFolderPath(), *RunLog);
     if (outcome.scheduled_for_restart) RestartPending = true;
     if (outcome.left_behind) LeftBehind = true;
     LeftFiles = outcome.left_files;

@@ -4,6 +4,7 @@ namespace app {
 
 std::wstring InstallDir;
 std::optional<win::HeldFolder> InstallFolder;
+
 std::unique_ptr<description::IniReader> UninstallIni;
 bool DescriptionFound = false;
 description::TextForm TextsForm = description::TextForm::Ansi;
@@ -24,6 +25,10 @@ win::Log* RunLog = &g_no_log;
 
 std::wstring ShownText(const std::string& text) {
     return description::WideText(text, TextsForm);
+}
+
+std::wstring InstallFolderPath() {
+    return InstallFolder ? InstallFolder->Path() : std::wstring();
 }
 
 }  // namespace app

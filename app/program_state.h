@@ -23,6 +23,8 @@ extern std::wstring InstallDir;
 // delete it or put a link in its place, so the description is read from
 // it and everything the finishing does happens in this one folder.
 extern std::optional<win::HeldFolder> InstallFolder;
+// Where the system says InstallFolder is; empty while it is not held.
+std::wstring InstallFolderPath();
 
 // Reader of InstallDir + "Uninstall.ini"; released by cancel or finishing.
 extern std::unique_ptr<description::IniReader> UninstallIni;

@@ -37,7 +37,7 @@ RunResult RunSilently() {
     }
 
     const removal::RemovalOutcome removed =
-        removal::RemoveRecordedItems(*UninstallIni, AppKey, *RunLog);
+        removal::RemoveRecordedItems(*UninstallIni, AppKey, InstallFolderPath(), *RunLog);
     finish::FinishOutcome finished = finish::FinishInstallation(
         std::move(InstallFolder), DescriptionFound, UninstallIni, *RunLog);
     if (finished.batch_error != 0) {

@@ -33,7 +33,7 @@
 #include "app/rights_check.h"
 #include "finish/batch_text.h"
 #include "description/ini_reader.h"
-#include "finish/sweep.h"
+#include "win/folder_sweep.h"
 #include "win/handles.h"
 #include "win/gate/entry_deletion.h"
 #include "win/open_entry.h"
@@ -90,7 +90,7 @@ void SweepHeld(const std::wstring& folder) {
     if (!held) return;
     win::PathSafety safety;
     win::NoLog no_log;
-    finish::SweepFolder(*held, safety, no_log);
+    win::SweepFolder(*held, safety, no_log, win::kInstallationSweep);
 }
 
 double SweepOurs(const std::string& folder) {
@@ -198,7 +198,7 @@ double RemoveWithOurs(const std::string& ini_path, const std::string& app_key) {
     const double start = NowMs();
     description::IniReader ini(Wide(ini_path));
     win::NoLog no_log;
-    removal::RemoveRecordedItems(ini, app_key, no_log);
+    removal::RemoveRecordedItems(ini, app_key, L"", no_log);
     return NowMs() - start;
 }
 
@@ -433,7 +433,7 @@ double JobInProcess(const std::string& folder, const std::string& app_key) {
     const double start = NowMs();
     description::IniReader ini(Wide(folder + "\\Uninstall.ini"));
     win::NoLog no_log;
-    removal::RemoveRecordedItems(ini, app_key, no_log);
+    removal::RemoveRecordedItems(ini, app_key, L"", no_log);
     SweepHeld(Wide(folder + "\\"));
     return NowMs() - start;
 }

@@ -82,6 +82,8 @@ private:
 const char kTexts[] = "uninstall12";
 const char kFiles[] = "oth";
 const char kShortcuts[] = "lnk";
+const char kWholeFolders[] = "wholedir";
+const char kWholeKeys[] = "wholekey";
 const char kEmptyFolders[] = "emptydir";
 const char kEmptyKeys[] = "emptykey";
 
@@ -106,6 +108,8 @@ public:
         CheckList(kFiles, "count", {"", "dllocx"});
         CheckRegistryList();
         CheckList(kShortcuts, "count", {""});
+        CheckList(kWholeFolders, "count", {""});
+        CheckList(kWholeKeys, "count", {"", "root"});
         CheckList(kEmptyFolders, "count", {""});
         CheckList(kEmptyKeys, "count", {"", "root"});
         description::DocumentReader reader(doc_);
@@ -180,35 +184,22 @@ public:
         CheckPath(kShortcuts, n, path);
     }
 
+    void WholeFolder(int n, const std::string& path) {
+        PlanFolder(PlannedStep::Kind::WholeFolder, kWholeFolders, n, path,
+                   WholeFolderProblem(path, lead_, options_.install_dir));
+    }
+
+    void WholeKey(int n, const std::string& root, const std::string& key) {
+        PlanKey(PlannedStep::Kind::WholeKey, kWholeKeys, n, root, key);
+    }
+
     void EmptyFolder(int n, const std::string& path) {
-        PlannedStep step;
-        step.kind = PlannedStep::Kind::EmptyFolder;
-        step.path = path;
-        result_.plan.push_back(step);
-        const std::string problem = FolderProblem(path, lead_, options_.install_dir);
-        if (problem.empty()) return;
-        Add(index_.Key(kEmptyFolders, EntryName(n)), Severity::Error,
-            "entry " + EntryName(n) + " of [emptydir]" +
-                (path.empty() ? std::string() : " " + Quoted(path)) + ": " + problem);
+        PlanFolder(PlannedStep::Kind::EmptyFolder, kEmptyFolders, n, path,
+                   FolderProblem(path, lead_, options_.install_dir));
     }
 
     void EmptyKey(int n, const std::string& root, const std::string& key) {
-        const size_t root_index = removal::RootIndexFromName(root);
-        const std::string selected = removal::kRootNames[root_index];
-        PlannedStep step;
-        step.kind = PlannedStep::Kind::EmptyKey;
-        step.root = selected;
-        step.key = key;
-        result_.plan.push_back(step);
-        const std::string entry = EntryName(n);
-        const std::string problem = KeyProblem(root_index, key, lead_);
-        if (!problem.empty()) {
-            Add(index_.Key(kEmptyKeys, entry), Severity::Error,
-                "entry " + entry + " of [emptykey] " + Quoted(selected + "\\" + key) + ": " +
-                    problem);
-        }
-        CheckRoot(index_.Key(kEmptyKeys, entry + "root"), "entry " + entry + " of [emptykey]",
-                  root);
+        PlanKey(PlannedStep::Kind::EmptyKey, kEmptyKeys, n, root, key);
     }
 
     // Under HKEY_CURRENT_USER too, where a per-user installation puts it.
@@ -223,6 +214,39 @@ public:
     }
 
 private:
+    // An entry of a list of folders: planned, and reported when unfit.
+    void PlanFolder(PlannedStep::Kind kind, const char* section, int n, const std::string& path,
+                    const std::string& problem) {
+        PlannedStep step;
+        step.kind = kind;
+        step.path = path;
+        result_.plan.push_back(step);
+        if (problem.empty()) return;
+        Add(index_.Key(section, EntryName(n)), Severity::Error,
+            "entry " + EntryName(n) + " of [" + section + "]" +
+                (path.empty() ? std::string() : " " + Quoted(path)) + ": " + problem);
+    }
+
+    // An entry of a list of keys: planned, and reported when unfit.
+    void PlanKey(PlannedStep::Kind kind, const char* section, int n, const std::string& root,
+                 const std::string& key) {
+        const size_t root_index = removal::RootIndexFromName(root);
+        const std::string selected = removal::kRootNames[root_index];
+        PlannedStep step;
+        step.kind = kind;
+        step.root = selected;
+        step.key = key;
+        result_.plan.push_back(step);
+        const std::string entry = EntryName(n);
+        const std::string of = "entry " + entry + " of [" + section + "]";
+        const std::string problem = KeyProblem(root_index, key, lead_);
+        if (!problem.empty()) {
+            Add(index_.Key(section, entry), Severity::Error,
+                of + " " + Quoted(selected + "\\" + key) + ": " + problem);
+        }
+        CheckRoot(index_.Key(section, entry + "root"), of, root);
+    }
+
     // A root= that is missing or none of the seven names selects the user's.
     void CheckRoot(int line, const std::string& subject, const std::string& root) {
         if (root.empty()) {

@@ -27,6 +27,8 @@ struct PlannedStep {
         File,
         RegistryValue,
         Shortcut,
+        WholeFolder,
+        WholeKey,
         EmptyFolder,
         EmptyKey,
         UninstallEntry,

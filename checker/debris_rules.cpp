@@ -96,6 +96,19 @@ std::string FolderProblem(std::string_view path, win::LeadBytePredicate is_lead_
     return {};
 }
 
+std::string WholeFolderProblem(std::string_view path, win::LeadBytePredicate is_lead_byte,
+                               std::string_view install_dir) {
+    std::string problem = FolderProblem(path, is_lead_byte, install_dir);
+    if (!problem.empty() || install_dir.empty()) return problem;
+    const std::string_view folder = Trimmed(path);
+    const std::string_view install = Trimmed(install_dir);
+    if (install.size() > folder.size() && install[folder.size()] == '\\' &&
+        SameAsciiCaseBlind(install.substr(0, folder.size()), folder)) {
+        return "holds the installation folder: it is never removed";
+    }
+    return {};
+}
+
 std::string KeyProblem(size_t root_index, std::string_view key,
                        win::LeadBytePredicate is_lead_byte) {
     if (key.find_first_of("*?") != std::string_view::npos) {

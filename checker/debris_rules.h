@@ -24,6 +24,11 @@ bool IsWellKnownFolderText(std::string_view path, win::LeadBytePredicate is_lead
 std::string FolderProblem(std::string_view path, win::LeadBytePredicate is_lead_byte,
                           std::string_view install_dir);
 
+// The same for a folder removed with everything in it, which may not
+// hold the installation folder either.
+std::string WholeFolderProblem(std::string_view path, win::LeadBytePredicate is_lead_byte,
+                               std::string_view install_dir);
+
 // What makes a listed key unfit, or empty when nothing does: wildcards, or
 // a key the program never removes.
 std::string KeyProblem(size_t root_index, std::string_view key,

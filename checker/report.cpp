@@ -152,6 +152,17 @@ StepText DescribeStep(const PlannedStep& step) {
                     "registry_value"};
         case Kind::Shortcut:
             return {"shortcut", "delete", step.path, "shortcut"};
+        case Kind::WholeFolder:
+            return {"folder",
+                    "remove it and everything in it (never a link, a protected folder, the "
+                    "installation folder or a folder above it; links inside go as links, never "
+                    "followed)",
+                    step.path, "whole_folder"};
+        case Kind::WholeKey:
+            return {"key",
+                    "remove it and everything in it, values and subkeys (never a link or a "
+                    "protected key; links inside go as links, never followed)",
+                    RegistryPath(step.root, step.key), "whole_key"};
         case Kind::EmptyFolder:
             return {"empty folder",
                     "remove if empty (never a link, a protected folder or its contents)", step.path,

@@ -42,6 +42,8 @@ const std::vector<KnownSection>& Vocabulary() {
         {"lnk", false, {{"count"}, {"", true}}},
         {"emptydir", false, {{"count"}, {"", true}}},
         {"emptykey", false, {{"count"}, {"", true}, {"root", true}}},
+        {"wholedir", false, {{"count"}, {"", true}}},
+        {"wholekey", false, {{"count"}, {"", true}, {"root", true}}},
     };
     return vocabulary;
 }

@@ -1,9 +1,9 @@
 #include "finish/finishing.h"
 
 #include "finish/self_delete.h"
-#include "finish/sweep.h"
 #include "win/folder_entries.h"
 #include "win/folder_rules.h"
+#include "win/folder_sweep.h"
 #include "win/log_texts.h"
 #include "win/path_safety.h"
 #include "win/path_text.h"
@@ -18,7 +18,7 @@ namespace {
 // the batch file removes it before then if it can.
 void SweepHeldFolder(const win::HeldFolder& folder, FinishOutcome& outcome, win::Log& log) {
     win::PathSafety safety;
-    const SweepCounts counts = SweepFolder(folder, safety, log);
+    const win::SweepCounts counts = win::SweepFolder(folder, safety, log, win::kInstallationSweep);
     outcome.scheduled_for_restart = counts.at_restart > 0;
     outcome.left_behind = counts.Left() > 0;
     if (!counts.keeps_scheduled) return;

@@ -208,6 +208,30 @@ Var UninstallerLength
 !macroend
 !define UninstallerShortcut "!insertmacro UninstallerShortcut"
 
+; A folder of the application's own data outside $INSTDIR, such as
+; "$APPDATA\<Application>", removed with everything the application put in
+; it while it ran. Never a folder that others share (the vendor's folder
+; above it) unless the application alone made it. It goes before the
+; folders that go when empty.
+!macro UninstallerWholeFolder PATH
+  !insertmacro _UninstallerNextEntry wholedir count
+  !insertmacro _UninstallerWriteText wholedir $UninstallerCount `${PATH}`
+!macroend
+!define UninstallerWholeFolder "!insertmacro UninstallerWholeFolder"
+
+; The application's own settings key, removed with all its values and
+; subkeys, whatever it wrote there while it ran. Never a key that others
+; share (the vendor's key above it) unless the application alone made it.
+; It goes before the keys that go when empty.
+!macro UninstallerWholeKey ROOT KEY
+  !insertmacro _UninstallerRootName ${ROOT}
+  !insertmacro _UninstallerNextEntry wholekey count
+  !insertmacro _UninstallerWriteText wholekey $UninstallerCount `${KEY}`
+  StrCpy $UninstallerHead "root"
+  WriteINIStr "${UNINSTALLER_INI}" wholekey "$UninstallerCount$UninstallerHead" ${_UNINSTALLER_ROOT}
+!macroend
+!define UninstallerWholeKey "!insertmacro UninstallerWholeKey"
+
 ; A folder that the installation made outside $INSTDIR, removed once it is
 ; empty (never with anything in it). Record the deepest first.
 !macro UninstallerEmptyFolder PATH

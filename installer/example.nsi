@@ -78,8 +78,13 @@ Section "Sample Viewer"
   ; The application's settings: a value in a key of its own.
   WriteRegStr HKCU "Software\Sample\Viewer" "LastFile" ""
   ${UninstallerRegValue} HKCU "Software\Sample\Viewer" "LastFile"
-  ; Both keys were made for it: they go once they are empty, the deeper first.
-  ${UninstallerEmptyKey} HKCU "Software\Sample\Viewer"
+  ; The application writes more there while it runs, and keeps its logs and
+  ; caches in a data folder of its own: both go with everything in them.
+  ${UninstallerWholeKey} HKCU "Software\Sample\Viewer"
+  SetShellVarContext current
+  ${UninstallerWholeFolder} "$APPDATA\Sample Viewer"
+  SetShellVarContext all
+  ; The vendor's key was made for it too: it goes once it is empty.
   ${UninstallerEmptyKey} HKCU "Software\Sample"
 
   CreateShortcut "$DESKTOP\${SAMPLE_GROUP}.lnk" "$INSTDIR\readme.txt"

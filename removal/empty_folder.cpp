@@ -4,41 +4,17 @@
 
 #include <optional>
 
+#include "removal/named_folder.h"
 #include "removal/restart_step.h"
 #include "win/gate/entry_deletion.h"
+#include "win/gate/restart_delete.h"
 #include "win/handles.h"
 #include "win/open_entry.h"
 #include "win/path_text.h"
 #include "win/paths.h"
 #include "win/protected_folders.h"
-#include "win/gate/restart_delete.h"
 
 namespace removal {
-namespace {
-
-// The folder itself, never what a link names where the system can tell
-// the two apart; without delete sharing, so that nothing can swap it for
-// a link between the checks and the removal.
-win::UniqueFile OpenFolder(const std::wstring& path, DWORD access) {
-    return win::UniqueFile(CreateFileW(
-        path.c_str(), access | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
-// An opened folder, no link and at `final`, is the one its path names when
-// the system places it in its parent under that name. Some systems open a
-// link's target even when asked for the link: it then lies elsewhere.
-bool IsNamedFolder(const std::wstring& final, const std::wstring& full) {
-    const std::wstring parent_path = win::FolderOfPath(full);
-    const std::wstring name = full.substr(parent_path.size());
-    const win::UniqueFile parent = OpenFolder(parent_path, 0);
-    const std::optional<std::wstring> parent_final =
-        parent ? win::FinalPathOf(parent.get()) : std::nullopt;
-    if (!parent_final || name.empty()) return false;
-    return win::SamePathIgnoringCase(final, win::JoinPath(*parent_final, name));
-}
-
-}  // namespace
 
 StepResult RemoveEmptyFolder(const std::wstring& path,
                              const std::vector<std::wstring>& protected_folders,

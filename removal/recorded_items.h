@@ -1,13 +1,14 @@
 // The walk over what a description records, in the order of removal:
 // files (each with its COM-server flag), registry values, shortcuts, the
-// folders and keys to remove when empty, and last the application's
-// uninstall entry. The program removes through it,
+// folders and keys to remove with everything in them, the folders and keys
+// to remove when empty, and last the application's uninstall entry. The program removes through it,
 // and a tool that plans a removal walks the same lists the same way.
 //
 // Source: SetSection, ReadString, ReadInteger, ReadBoolean, NumberedKeys and
 // NumberedSections, as description::IniReader has them.
 // Actions: File(n, path, com_server), RegistryValue(n, root, key, value),
-// Shortcut(n, path), EmptyFolder(n, path), EmptyKey(n, root, key) and
+// Shortcut(n, path), WholeFolder(n, path), WholeKey(n, root, key),
+// EmptyFolder(n, path), EmptyKey(n, root, key) and
 // UninstallEntry(key below HKEY_LOCAL_MACHINE).
 #pragma once
 
@@ -59,7 +60,8 @@ void WalkShortcuts(Source& ini, Actions& actions) {
     });
 }
 
-// An entry of the lists of what goes when empty.
+// An entry of the lists of folders and keys: what goes whole, and what
+// goes when empty.
 struct DebrisEntry {
     int n = 0;
     std::string root;  // keys only
@@ -75,21 +77,23 @@ inline void DeepestFirst(std::vector<DebrisEntry>& entries) {
     });
 }
 
-template <typename Source, typename Actions>
-void WalkEmptyFolders(Source& ini, Actions& actions) {
-    ini.SetSection("emptydir");
+// A list of folders ("N=path"), deepest first.
+template <typename Source>
+std::vector<DebrisEntry> FolderList(Source& ini, const char* section) {
+    ini.SetSection(section);
     int count = ini.ReadInteger("count", 0);
     std::vector<DebrisEntry> entries;
     description::WalkNumberedList(count, ini.NumberedKeys({""}), [&](int n) {
         entries.push_back({n, "", ini.ReadString(description::EntryName(n), "")});
     });
     DeepestFirst(entries);
-    for (const DebrisEntry& entry : entries) actions.EmptyFolder(entry.n, entry.path);
+    return entries;
 }
 
-template <typename Source, typename Actions>
-void WalkEmptyKeys(Source& ini, Actions& actions) {
-    ini.SetSection("emptykey");
+// A list of keys ("N=key", "Nroot=root"), deepest first.
+template <typename Source>
+std::vector<DebrisEntry> KeyList(Source& ini, const char* section) {
+    ini.SetSection(section);
     int count = ini.ReadInteger("count", 0);
     std::vector<DebrisEntry> entries;
     description::WalkNumberedList(count, ini.NumberedKeys({"", "root"}), [&](int n) {
@@ -98,7 +102,35 @@ void WalkEmptyKeys(Source& ini, Actions& actions) {
         entries.push_back({n, ini.ReadString(entry + "root", ""), std::move(key)});
     });
     DeepestFirst(entries);
-    for (const DebrisEntry& entry : entries) actions.EmptyKey(entry.n, entry.root, entry.path);
+    return entries;
+}
+
+template <typename Source, typename Actions>
+void WalkWholeFolders(Source& ini, Actions& actions) {
+    for (const DebrisEntry& entry : FolderList(ini, "wholedir")) {
+        actions.WholeFolder(entry.n, entry.path);
+    }
+}
+
+template <typename Source, typename Actions>
+void WalkWholeKeys(Source& ini, Actions& actions) {
+    for (const DebrisEntry& entry : KeyList(ini, "wholekey")) {
+        actions.WholeKey(entry.n, entry.root, entry.path);
+    }
+}
+
+template <typename Source, typename Actions>
+void WalkEmptyFolders(Source& ini, Actions& actions) {
+    for (const DebrisEntry& entry : FolderList(ini, "emptydir")) {
+        actions.EmptyFolder(entry.n, entry.path);
+    }
+}
+
+template <typename Source, typename Actions>
+void WalkEmptyKeys(Source& ini, Actions& actions) {
+    for (const DebrisEntry& entry : KeyList(ini, "emptykey")) {
+        actions.EmptyKey(entry.n, entry.root, entry.path);
+    }
 }
 
 template <typename Source, typename Actions>
@@ -106,6 +138,9 @@ void WalkRecordedItems(Source& ini, const std::string& app_key, Actions& actions
     WalkFiles(ini, actions);
     WalkRegistryValues(ini, actions);
     WalkShortcuts(ini, actions);
+    // Before the lists of what goes when empty, which it may empty.
+    WalkWholeFolders(ini, actions);
+    WalkWholeKeys(ini, actions);
     WalkEmptyFolders(ini, actions);
     WalkEmptyKeys(ini, actions);
     // Without a name the path would be the Uninstall key itself.

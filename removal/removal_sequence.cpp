@@ -14,6 +14,8 @@
 #include "removal/recorded_items.h"
 #include "removal/registry.h"
 #include "removal/root_names.h"
+#include "removal/whole_folder.h"
+#include "removal/whole_key.h"
 #include "win/gate/entry_deletion.h"
 #include "win/gate/rule.h"
 #include "win/log_texts.h"
@@ -35,15 +37,26 @@ struct SystemActions {
              DeleteRegValue(root, Wide(key), Wide(value)));
     }
     void Shortcut(int, const std::string& path) { Delete(L"shortcut", Wide(path)); }
+    // Whatever stays of these is told: the description asked for all of it.
+    void WholeFolder(int, const std::string& path) {
+        Settle();
+        const std::wstring wide = Wide(path);
+        const WholeFolderResult removed =
+            RemoveWholeFolder(wide, {ProtectedFolders(), install_folder}, safety, log);
+        if (removed.some_at_restart) outcome.scheduled_for_restart = true;
+        Note(L"folder and everything in it", wide, removed.folder, true);
+    }
+    void WholeKey(int, const std::string& root, const std::string& key) {
+        Settle();
+        const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
+        Note(L"key and everything in it", Wide(named),
+             RemoveWholeKey(root, Wide(key), log), true);
+    }
     // What is not empty stays without a word: only the log tells.
     void EmptyFolder(int, const std::string& path) {
         Settle();
-        if (!protected_folders) {
-            protected_folders =
-                win::FinalPathsOf(win::ProtectedFolders(win::SystemFolderQueries()));
-        }
         const std::wstring wide = Wide(path);
-        Note(L"empty folder", wide, RemoveEmptyFolder(wide, *protected_folders, safety));
+        Note(L"empty folder", wide, RemoveEmptyFolder(wide, ProtectedFolders(), safety));
     }
     void EmptyKey(int, const std::string& root, const std::string& key) {
         Settle();
@@ -96,11 +109,17 @@ struct SystemActions {
         });
     }
 
-    void Note(const wchar_t* what, const std::wstring& subject, StepResult result) {
+    // A protected item, or a link, stays as it should; told only when
+    // the description asked for it whole.
+    void Note(const wchar_t* what, const std::wstring& subject, StepResult result,
+              bool wanted_whole = false) {
         win::LogOutcome(log, what, subject, result.outcome,
                         result.outcome == win::Outcome::Failed ? result.error : 0);
-        if (result.outcome == win::Outcome::AtRestart) outcome.scheduled_for_restart = true;
-        if (result.outcome == win::Outcome::Failed || result.outcome == win::Outcome::LeftUnsafe) {
+        const win::Outcome o = result.outcome;
+        if (o == win::Outcome::AtRestart) outcome.scheduled_for_restart = true;
+        if (o == win::Outcome::Failed || o == win::Outcome::LeftUnsafe ||
+            (wanted_whole && (o == win::Outcome::Protected || o == win::Outcome::Link))) {
+            // A listed file may yet be taken by the sweep: it is judged at the end.
             if (IsFile(what)) {
                 outcome.left_files.push_back(subject);
             } else {
@@ -114,9 +133,18 @@ struct SystemActions {
 
     std::wstring Wide(const std::string& text) const { return description::WideText(text, form); }
 
+    // Where the protected folders lie, asked for at first use.
+    const std::vector<std::wstring>& ProtectedFolders() {
+        if (!protected_folders) {
+            protected_folders =
+                win::FinalPathsOf(win::ProtectedFolders(win::SystemFolderQueries()));
+        }
+        return *protected_folders;
+    }
+
     win::Log& log;
     description::TextForm form;
-    // Where the protected folders lie, asked for at first use.
+    const std::wstring& install_folder;
     std::optional<std::vector<std::wstring>> protected_folders;
     win::PathSafety safety;
     AcceptedDeletions accepted;
@@ -142,8 +170,8 @@ bool AnyStillThere(const std::vector<std::wstring>& files) {
 }
 
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
-                                   win::Log& log) {
-    SystemActions actions{log, ini.Form(), std::nullopt, {}, {}, {}};
+                                   const std::wstring& install_folder, win::Log& log) {
+    SystemActions actions{log, ini.Form(), install_folder, std::nullopt, {}, {}, {}};
     Servers servers{actions};
     WalkFiles(ini, servers);
     WalkRecordedItems(ini, app_key, actions);

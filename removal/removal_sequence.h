@@ -1,6 +1,7 @@
 // The removal of everything the description records, in its fixed order:
-// files (COM servers unregistered first), registry values, shortcuts, and
-// the application's uninstall entry.
+// files (COM servers unregistered first), registry values, shortcuts, the
+// folders and keys listed to go whole or when empty, and the application's
+// uninstall entry.
 #pragma once
 
 #include <string>
@@ -29,8 +30,10 @@ bool AnyStillThere(const std::vector<std::wstring>& files);
 
 // The uninstall entry is removed either way: once the remains are
 // scheduled, the application is gone from the list of installed programs.
-// Each item's outcome goes to the log as it is known.
+// Each item's outcome goes to the log as it is known. install_folder is
+// the installation folder's final path (win::HeldFolder::Path), empty when
+// it is not known: no listed folder that holds it is ever removed whole.
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
-                                   win::Log& log);
+                                   const std::wstring& install_folder, win::Log& log);
 
 }  // namespace removal

@@ -23,17 +23,20 @@ std::optional<std::wstring> LongFolderPath(const std::wstring& full, HANDLE fold
 
 }  // namespace
 
-std::optional<HeldFolder> HeldFolder::Open(const std::wstring& path) {
+std::optional<HeldFolder> HeldFolder::Open(const std::wstring& path, DWORD more_access) {
     std::optional<std::wstring> full = FullLongPath(path);
     if (!full) return std::nullopt;
     while (full->size() > 1 && full->back() == L'\\' && !IsRootFolder(*full)) full->pop_back();
     UniqueFile folder(
-        CreateFileW(full->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL,
+        CreateFileW(full->c_str(),
+                    FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL | more_access,
                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!folder) return std::nullopt;
     const std::optional<DWORD> attributes = AttributesOf(folder.get());
-    if (!attributes || IsReparsePoint(*attributes) || !(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!attributes) return std::nullopt;
+    if (IsReparsePoint(*attributes) || !(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetLastError(IsReparsePoint(*attributes) ? ERROR_CANT_ACCESS_FILE : ERROR_DIRECTORY);
         return std::nullopt;
     }
     std::optional<std::wstring> final_path = FinalPathOf(folder.get());

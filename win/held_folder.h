@@ -14,10 +14,11 @@ namespace win {
 
 class HeldFolder {
 public:
-    // Opens the folder itself, never a link, without delete sharing;
-    // nothing when it cannot be opened, is a link, or where it lies cannot
-    // be told.
-    static std::optional<HeldFolder> Open(const std::wstring& path);
+    // Opens the folder itself, never a link, without delete sharing, with
+    // the access to list it and any more asked for (DELETE, to remove it);
+    // nothing when it cannot be opened, is a link (ERROR_CANT_ACCESS_FILE),
+    // is no folder (ERROR_DIRECTORY), or where it lies cannot be told.
+    static std::optional<HeldFolder> Open(const std::wstring& path, DWORD more_access = 0);
 
     HANDLE Handle() const { return handle_.get(); }
     // Where the system says the folder is ("\\?\C:\..."), no trailing backslash.

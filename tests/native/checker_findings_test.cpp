@@ -35,6 +35,7 @@ struct FindingsCase {
     std::string description;
     std::vector<Expected> findings;
     int code_page = 1252;
+    std::string install_dir{};  // as --install-dir gives it; empty when not known
 };
 
 // Nine lines: the application's name and every text the window shows.
@@ -247,6 +248,31 @@ const FindingsCase kCases[] = {
       {1, W, "key \"text\" is missing: the footer shows no text"},
       {3, W, "key 1 is empty: the cancel button has no caption"},
       {4, W, "key 3 is empty: the window has no subtitle and no caption"}}},
+    {"folders and keys removed whole that the program refuses",
+     kHead + "[wholedir]\r\ncount=7\r\n"                      // 10, 11
+             "1=C:\\Users\\Ann\\AppData\\Roaming\\Acme\\Notes\r\n"  // 12
+             "2=Acme\\Notes\r\n"                                 // 13
+             "3=C:\\Users\\*\\AppData\\Acme\r\n"                 // 14
+             "4=C:\\Program Files\r\n"                          // 15
+             "5=C:\\Apps\\Sample\\\r\n"                         // 16
+             "6=c:\\apps\r\n"                                   // 17
+             "7=D:\\\r\n"                                       // 18
+             "[wholekey]\r\ncount=4\r\n"                         // 19, 20
+             "1=Software\\Acme\\Notes\r\n1root=HKEY_CURRENT_USER\r\n"  // 21, 22
+             "2=Software\\Microsoft\r\n2root=HKEY_LOCAL_MACHINE\r\n"     // 23, 24
+             "3=Software\\Acme\\*\r\n3root=HKEY_CURRENT_USER\r\n"      // 25, 26
+             "4=\r\n4root=HKEY_CURRENT_USER\r\n",                     // 27, 28
+     {{13, E, "entry 2 of [wholedir] \"Acme\\Notes\": not a full path"},
+      {14, E, "entry 3 of [wholedir] \"C:\\Users\\*\\AppData\\Acme\": has wildcards"},
+      {15, E, "entry 4 of [wholedir] \"C:\\Program Files\": a protected folder"},
+      {16, E, "entry 5 of [wholedir] \"C:\\Apps\\Sample\\\": the installation folder"},
+      {17, E, "entry 6 of [wholedir] \"c:\\apps\": holds the installation folder"},
+      {18, E, "entry 7 of [wholedir] \"D:\\\": a protected folder"},
+      {23, E, "entry 2 of [wholekey] \"HKEY_LOCAL_MACHINE\\Software\\Microsoft\": a protected key"},
+      {25, E, "entry 3 of [wholekey] \"HKEY_CURRENT_USER\\Software\\Acme\\*\": has wildcards"},
+      {27, E, "entry 4 of [wholekey] \"HKEY_CURRENT_USER\\\": names the root itself"}},
+     1252,
+     "C:\\Apps\\Sample\\"},
     {"larger than the program reads",
      std::string(description::kMaxDescriptionBytes + 1, ';'),
      {{1, E, "the program reads it as empty"}, {1, E, "no [uninstall12] section"}}},
@@ -266,6 +292,7 @@ TEST(CheckerFindings, EachFaultIsFoundOnItsLineAndNothingElse) {
         SCOPED_TRACE(c.name);
         CheckOptions options;
         options.code_page = c.code_page;
+        options.install_dir = c.install_dir;
         const checker::CheckResult result = CheckDescription(c.description, options);
         if (result.findings.size() != c.findings.size()) {
             ADD_FAILURE() << c.findings.size()
@@ -335,6 +362,37 @@ TEST(CheckerPlan, ListsOneClickInTheProgramsOrder) {
         "program: delete after it has exited: C:\\Apps\\Sample\\Uninstall.exe",
     };
     EXPECT_EQ(steps, expected);
+}
+
+// What goes whole comes after the shortcuts and before what goes when empty,
+// deepest first, and the dry run says that everything in it goes.
+TEST(CheckerPlan, FoldersAndKeysGoWholeBeforeTheEmptyOnes) {
+    const checker::CheckResult result = CheckDescription(
+        kHead +
+            "[emptykey]\r\ncount=1\r\n1=Software\\Acme\r\n1root=HKEY_CURRENT_USER\r\n"
+            "[emptydir]\r\ncount=1\r\n1=C:\\Data\\Acme\r\n"
+            "[wholekey]\r\ncount=1\r\n1=Software\\Acme\\Notes\r\n1root=HKEY_CURRENT_USER\r\n"
+            "[wholedir]\r\ncount=2\r\n1=C:\\Data\\Acme\\Notes\r\n2=C:\\Data\\Acme\\Notes\\Cache\r\n"
+            "[lnk]\r\ncount=1\r\n1=C:\\Desktop\\Notes.lnk\r\n",
+        CheckOptions());
+    std::vector<std::string> steps;
+    for (const checker::PlannedStep& step : result.plan) {
+        const checker::StepText text = checker::DescribeStep(step);
+        if (text.step == "uninstall entry") break;
+        steps.push_back(text.step + ": " + text.action.substr(0, text.action.find(" (")) + ": " +
+                        text.target);
+    }
+    const std::vector<std::string> expected = {
+        "shortcut: delete: C:\\Desktop\\Notes.lnk",
+        "folder: remove it and everything in it: C:\\Data\\Acme\\Notes\\Cache",
+        "folder: remove it and everything in it: C:\\Data\\Acme\\Notes",
+        "key: remove it and everything in it, values and subkeys: "
+        "HKEY_CURRENT_USER\\Software\\Acme\\Notes",
+        "empty folder: remove if empty: C:\\Data\\Acme",
+        "empty key: remove if it has no values and no subkeys: HKEY_CURRENT_USER\\Software\\Acme",
+    };
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(result.findings.empty()) << Show(result.findings);
 }
 
 // A pattern that fails at start ends the program before its window opens:

@@ -44,6 +44,11 @@ const NameCase kNames[] = {
     {"lnk", "2dllocx", false, "2dllocx", "oth"},
     {"emptykey", "2root", true, "", ""},
     {"emptydir", "2root", false, "2root", "emptykey"},
+    {"WholeDir", nullptr, true, "", ""},
+    {"wholekey", "3ROOT", true, "", ""},
+    {"wholedir", "3root", false, "3root", "emptykey"},
+    {"wholedirs", nullptr, false, "wholedir", ""},
+    {"wholkey", nullptr, false, "wholekey", ""},
     {"nowhere", "count", false, "", ""},  // keys of an unknown section are not looked at
 };
 

@@ -67,6 +67,39 @@ TEST(DebrisRules, FoldersThatAreNoFullPathHaveWildcardsOrAreProtectedAreErrors) 
     }
 }
 
+// A folder removed whole may not hold the installation folder either; one
+// beside it, or of a name that only starts like it, is fine.
+TEST(DebrisRules, WholeFoldersThatHoldTheInstallationAreErrors) {
+    struct Case {
+        const char* path;
+        const char* problem;  // a part of the message; empty for none
+    };
+    const Case cases[] = {
+        {"C:\\Apps", "holds the installation folder"},
+        {"c:\\apps\\", "holds the installation folder"},
+        {"C:\\Apps\\Sample", "the installation folder"},
+        {"C:\\Apps\\Sample\\Data", ""},
+        {"C:\\Apps\\Samples", ""},
+        {"C:\\App", ""},
+        {"C:\\Users\\Ann\\AppData\\Roaming\\Harbor", ""},
+        {"C:\\", "protected"},
+        {"Harbor", "not a full path"},
+        {"C:\\Harbor\\*", "wildcards"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string problem =
+            checker::WholeFolderProblem(c.path, nullptr, "C:\\Apps\\Sample\\");
+        if (*c.problem == '\0') {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
+    // Where the installation folder is not known, only the text is judged.
+    EXPECT_EQ(checker::WholeFolderProblem("C:\\Apps", nullptr, ""), "");
+}
+
 TEST(DebrisRules, KeysWithWildcardsOrProtectedAreErrors) {
     struct Case {
         const char* root;

@@ -69,6 +69,13 @@ std::set<std::wstring> SubkeysOf(HKEY root, const std::string& key) {
     return names;
 }
 
+// The user's application data folder, ending in a backslash.
+std::string AppData() {
+    char folder[MAX_PATH] = {};
+    GetEnvironmentVariableA("APPDATA", folder, MAX_PATH);
+    return std::string(folder) + "\\";
+}
+
 std::wstring Quoted(const std::string& path) {
     return L"\"" + Wide(path) + L"\"";
 }
@@ -104,6 +111,7 @@ protected:
         for (const char* group : {"Sample Viewer", "Other App"}) {
             RemoveTree(std::string(kPrograms) + group);
         }
+        for (const char* data : {"Sample Viewer", "Other App"}) RemoveTree(AppData() + data);
         for (const char* link : {"Sample Viewer.lnk", "Other App.lnk"}) {
             DeleteFileA((std::string(kDesktop) + link).c_str());
         }
@@ -256,6 +264,31 @@ TEST_F(SampleInstaller, UninstallRemovesTheEmptyFolderAndKeysItMade) {
     EXPECT_FALSE(FolderExists(std::string(kPrograms) + "Sample Viewer"));
     EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kSettings));
     EXPECT_TRUE(FolderExists(std::string(kPrograms) + "Other App"));
+}
+
+// The application run once: it wrote more settings and filled a data folder
+// of its own. All of it goes, and another application's data stays.
+TEST_F(SampleInstaller, WhatTheApplicationWroteWhileItRanGoesToo) {
+    Install();
+    const std::string viewer = kSettings + std::string("\\Viewer");
+    SetRegString(HKEY_CURRENT_USER, viewer, "LastRun", "2026-12-13");
+    SetRegString(HKEY_CURRENT_USER, viewer + "\\Window", "Placement", "0 0 640 480");
+    SetRegString(HKEY_CURRENT_USER, viewer + "\\Recent\\Files", "1", "C:\\notes.txt");
+    const std::string data = AppData() + "Sample Viewer";
+    MakeFolders(data + "\\logs");
+    MakeFolders(data + "\\cache\\thumbnails");
+    WriteFileBytes(data + "\\logs\\run.log", "started");
+    WriteFileBytes(data + "\\cache\\thumbnails\\1.png", "png");
+    WriteFileBytes(data + "\\settings.bak", "bak");
+    SetFileAttributesA((data + "\\settings.bak").c_str(), FILE_ATTRIBUTE_READONLY);
+    MakeFolders(AppData() + "Other App");
+    WriteFileBytes(AppData() + "Other App\\keep.txt", "keep");
+
+    UninstallThroughTheWindow();
+    ExpectApplicationGone();
+    EXPECT_FALSE(FolderExists(data));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kSettings));
+    EXPECT_EQ(ReadFileBytes(AppData() + "Other App\\keep.txt"), "keep");
 }
 
 // A name given to the include, and the entry name the program will remove

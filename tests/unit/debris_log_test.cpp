@@ -52,7 +52,7 @@ TEST(DebrisLog, EachEntryIsLoggedWithWhatBecameOfItAndNoneIsLeftBehind) {
 
     description::IniReader ini(Wide(scratch / "Uninstall.ini"));
     RecordingLog log;
-    const removal::RemovalOutcome outcome = removal::RemoveRecordedItems(ini, "", log);
+    const removal::RemovalOutcome outcome = removal::RemoveRecordedItems(ini, "", L"", log);
 
     const std::wstring folder = Wide(scratch.Path());
     const std::wstring key = Wide(keys);

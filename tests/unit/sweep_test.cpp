@@ -1,7 +1,7 @@
 // The sweep against Wine's real file system: every real name at any depth
 // goes, nothing outside the folder is touched, not even through a name
 // that looks like a way out or a hard link that shares a file's attributes.
-#include "finish/sweep.h"
+#include "win/folder_sweep.h"
 
 #include <windows.h>
 
@@ -18,13 +18,14 @@ namespace {
 using namespace test_support;
 
 // The sweep as the finishing runs it: on the folder, held for its length.
-finish::SweepCounts Sweep(const std::wstring& folder) {
+win::SweepCounts Sweep(const std::wstring& folder,
+                       const win::SweepRules& rules = win::kInstallationSweep) {
     const std::optional<win::HeldFolder> held = win::HeldFolder::Open(folder);
     EXPECT_TRUE(held.has_value()) << testing::PrintToString(folder);
     if (!held) return {};
     win::PathSafety safety;
     win::NoLog no_log;
-    return finish::SweepFolder(*held, safety, no_log);
+    return win::SweepFolder(*held, safety, no_log, rules);
 }
 
 // An installation folder inside a scratch folder, with bystanders beside
@@ -92,6 +93,26 @@ TEST(SweepFolder, RemovesEveryRealNameAtAnyDepth) {
     EXPECT_FALSE(Exists(f + L"Caf\u00e9"));
     EXPECT_FALSE(Exists(f + L"\u65e5\u672c\u8a9e"));
     for (const std::wstring& file : kept) EXPECT_EQ(ReadFileBytes(file), "kept");
+    swept.ExpectBystandersKept();
+}
+
+// A data folder removed whole keeps none of the program's own names: they
+// are the application's there, not the running program's.
+TEST(SweepFolder, AWholeFolderSparesNoName) {
+    SweptFolder swept("sweep-whole");
+    const std::wstring& f = swept.folder;
+    const std::vector<std::wstring> files = {f + L"Uninstall.exe", f + L"deep\\uninstall.INI",
+                                             f + L"deep\\data.bin"};
+    for (const std::wstring& file : files) {
+        MakeFolders(file.substr(0, file.rfind(L'\\')));
+        WriteFileBytes(file, "x");
+    }
+    const win::SweepCounts counts = Sweep(f, win::kWholeFolderSweep);
+    EXPECT_EQ(counts.spared, 0);
+    EXPECT_EQ(counts.removed, 4);  // three files and a folder
+    for (const std::wstring& file : files) {
+        EXPECT_FALSE(Exists(file)) << testing::PrintToString(file);
+    }
     swept.ExpectBystandersKept();
 }
 
@@ -183,7 +204,7 @@ TEST(SweepFolder, FolderHeldOpenByAnotherIsEmptiedAndStays) {
                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     ASSERT_TRUE(holder);
 
-    const finish::SweepCounts counts = Sweep(swept.folder);
+    const win::SweepCounts counts = Sweep(swept.folder);
 
     EXPECT_FALSE(Exists(held + L"\\data.txt"));
     EXPECT_FALSE(Exists(held + L"\\inner"));

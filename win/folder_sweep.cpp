@@ -1,4 +1,4 @@
-#include "finish/sweep.h"
+#include "win/folder_sweep.h"
 
 #include <windows.h>
 
@@ -17,7 +17,7 @@
 #include "win/path_text.h"
 #include "win/paths.h"
 
-namespace finish {
+namespace win {
 namespace {
 
 // Without FILE_SHARE_DELETE no one can rename, delete or swap for a link
@@ -41,7 +41,8 @@ bool SetAttributes(HANDLE entry, DWORD attributes) {
     return SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof basic) != FALSE;
 }
 
-enum class Deletion { Done, InUse, Refused };
+// Unclear: a link the system would not let us tell from what it leads to.
+enum class Deletion { Done, InUse, Refused, Unclear };
 
 // The failure of an entry that something else holds open or runs: it goes
 // at the next restart. A refusal for want of rights is no such failure:
@@ -103,7 +104,8 @@ win::Outcome ScheduleEntry(const std::wstring& path, const win::FolderPlace& roo
 // Tells the log and the counts what became of one entry that was to go.
 class Tally {
 public:
-    Tally(win::Log& log, SweepCounts& counts) : log_(log), counts_(counts) {}
+    Tally(win::Log& log, SweepCounts& counts, const wchar_t* what)
+        : log_(log), counts_(counts), what_(what) {}
 
     // True when the entry goes at the next restart.
     bool Deleted(const std::wstring& path, Deletion deletion, DWORD error,
@@ -123,18 +125,19 @@ public:
 
     void Skipped(const std::wstring& path) {
         ++counts_.passed_over;
-        log_.Line(L"sweep " + path + L": " + win::log_text::kSweepPassedOver);
+        log_.Line(what_ + (L" " + path) + L": " + win::log_text::kSweepPassedOver);
     }
 
 private:
     bool Left(const std::wstring& path, win::Outcome outcome, DWORD error) {
         ++counts_.failed;
-        win::LogOutcome(log_, L"sweep", path, outcome, error);
+        win::LogOutcome(log_, what_, path, outcome, error);
         return false;
     }
 
     win::Log& log_;
     SweepCounts& counts_;
+    const wchar_t* what_;
 };
 
 // A folder whose entries are being deleted. It stays open, without delete
@@ -164,11 +167,31 @@ Deletion DeleteSwept(Level& done, HANDLE parent, const win::FolderPlace& root, D
     return DeleteIn(parent, done.name, true, root, error);
 }
 
+// Deletes a link itself, opened by its one name in an open folder. Only
+// where the opened entry is the link, at the place it was listed: some
+// systems open what a link leads to even when asked for the link itself,
+// and that is never ours to delete.
+Deletion DeleteLink(HANDLE folder, std::wstring_view name, const std::wstring& path,
+                    bool is_folder, DWORD& error_kept) {
+    error_kept = 0;
+    const win::UniqueFile entry =
+        win::OpenInFolder(folder, name, kFileAccess, kShareAll, is_folder);
+    if (!entry) return FailureOf(GetLastError(), false, error_kept);
+    const std::optional<DWORD> attributes = win::AttributesOf(entry.get());
+    const std::optional<std::wstring> final_path = win::FinalPathOf(entry.get());
+    if (!attributes || !win::IsReparsePoint(*attributes) || !final_path ||
+        !win::SamePathIgnoringCase(*final_path, path)) {
+        return Deletion::Unclear;
+    }
+    return DeleteOpened(entry.get(), error_kept);
+}
+
 }  // namespace
 
-SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, win::Log& log) {
+SweepCounts SweepFolder(const HeldFolder& folder, PathSafety& safety, Log& log,
+                        const SweepRules& rules) {
     SweepCounts counts;
-    Tally tally(log, counts);
+    Tally tally(log, counts, rules.what);
     // The folder itself as the system resolves its held handle: what the
     // system places below it is inside.
     const std::optional<win::VolumePath> volume_path = win::VolumePathOf(folder.Handle());
@@ -207,18 +230,30 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
         }
         const std::wstring_view name = entry->name;
         if (name == L"." || name == L"..") continue;
-        if (win::IsProtectedName(name)) {
+        if (rules.spare_program_names && win::IsProtectedName(name)) {
             ++counts.spared;
             continue;
         }
         std::wstring path = win::JoinPath(level.path, name);
-        // Links lead elsewhere: neither entered nor removed.
-        if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte) ||
-            (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (!win::IsSingleComponent(name, win::Narrow(name, CP_ACP), win::IsLeadByte)) {
             tally.Skipped(path);
             continue;
         }
         const HANDLE parent = level.listing.Folder();
+        // Links lead elsewhere: never entered.
+        if (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            const Deletion deletion =
+                rules.remove_links
+                    ? DeleteLink(parent, name, path,
+                                 (entry->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, error)
+                    : Deletion::Unclear;
+            if (deletion == Deletion::Unclear) {
+                tally.Skipped(path);
+            } else if (tally.Deleted(path, deletion, error, root, safety)) {
+                level.keeps_scheduled = true;
+            }
+            continue;
+        }
         if (!(entry->attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             const Deletion deletion = DeleteIn(parent, name, false, root, error);
             if (tally.Deleted(path, deletion, error, root, safety)) level.keeps_scheduled = true;
@@ -242,7 +277,7 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
             tally.Skipped(path);
         }
     }
-    log.Line(L"sweep " + folder.Path() + L": " + win::Decimal(counts.removed) + L" removed, " +
+    log.Line(rules.what + (L" " + folder.Path()) + L": " + win::Decimal(counts.removed) + L" removed, " +
              win::Decimal(counts.at_restart) + L" at the next restart, " +
              win::Decimal(counts.failed) + L" failed, " + win::Decimal(counts.passed_over) +
              L" passed over as links or names that could lead elsewhere, " +
@@ -250,4 +285,4 @@ SweepCounts SweepFolder(const win::HeldFolder& folder, win::PathSafety& safety, 
     return counts;
 }
 
-}  // namespace finish
+}  // namespace win
