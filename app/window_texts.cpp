@@ -53,8 +53,7 @@ void WarnOfAnOpenFolder(win::Log& log) {
     if (!InstallFolder || !win::gate::ProcessPrivilege().privileged) return;
     win::PathSafety safety;
     if (safety.OnlyAdministratorsCanChangeFolder(InstallFolder->Path())) return;
-    log.Line(L"Warning: others than administrators may change the installation folder " +
-             InstallDir + L" or a folder above it");
+    log.Line(win::log_text::kOpenFolderWarning + InstallDir + win::log_text::kOpenFolderWarningEnd);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ void SweepHeldFolder(const win::HeldFolder& folder, FinishOutcome& outcome, win:
     outcome.scheduled_for_restart = counts.at_restart > 0;
     outcome.left_behind = counts.Left() > 0;
     if (!counts.keeps_scheduled) return;
-    const win::Outcome scheduled = win::gate::DeleteAtRestart(folder.Handle(), folder.Path(), safety);
+    const win::Outcome scheduled =
+        win::gate::DeleteAtRestart(folder.Handle(), folder.Path(), safety);
     const DWORD error = scheduled == win::Outcome::Failed ? GetLastError() : 0;
     win::LogOutcome(log, L"folder", folder.Path(), scheduled, error);
     if (scheduled != win::Outcome::AtRestart) outcome.left_behind = true;

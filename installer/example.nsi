@@ -83,7 +83,9 @@ Section "Sample Viewer"
   ${UninstallerWholeKey} HKCU "Software\Sample\Viewer"
   SetShellVarContext current
   ${UninstallerWholeFolder} "$APPDATA\Sample Viewer"
+!ifndef SAMPLE_FOR_ONE_USER
   SetShellVarContext all
+!endif
   ; The vendor's key was made for it too: it goes once it is empty.
   ${UninstallerEmptyKey} HKCU "Software\Sample"
 

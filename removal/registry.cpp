@@ -39,18 +39,26 @@ HKEY RootKeyFromName(std::string_view name) {
 
 bool IsProtectedOpenedKey(HKEY key) {
     const std::optional<std::wstring> real = win::gate::RealKeyName(key);
-    const std::optional<RootAndPath> where =
-        real ? RootAndPathOfRealName(*real) : std::nullopt;
+    const std::optional<RootAndPath> where = real ? RootAndPathOfRealName(*real) : std::nullopt;
     if (!where) return true;
     return IsProtectedKey(where->root_index, win::WideToWideUtf8(where->path), win::NoLeadBytes);
 }
 
 StepResult DeleteRegValue(const std::string& root, const std::wstring& key,
                           const std::wstring& value) {
-    const win::gate::OpenedKey opened = win::gate::OpenKeyAsItself(
-        RootKeyFromName(root), key, KEY_QUERY_VALUE | KEY_SET_VALUE);
-    if (opened.found != win::gate::KeyFound::Opened) return NotOpened(opened);
-    return ResultOf(win::gate::DeleteKeyValue(opened.key.get(), value));
+    return ValueDeletion().Delete(root, key, value);
+}
+
+StepResult ValueDeletion::Delete(const std::string& root, const std::wstring& key,
+                                 const std::wstring& value) {
+    const HKEY root_key = RootKeyFromName(root);
+    if (root_key != root_ || key != key_ || opened_.found == win::gate::KeyFound::Failed) {
+        opened_ = win::gate::OpenKeyAsItself(root_key, key, KEY_QUERY_VALUE | KEY_SET_VALUE);
+        root_ = root_key;
+        key_ = key;
+    }
+    if (opened_.found != win::gate::KeyFound::Opened) return NotOpened(opened_);
+    return ResultOf(win::gate::DeleteKeyValue(opened_.key.get(), value));
 }
 
 StepResult DeleteRegKey(HKEY root, const std::wstring& key) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "removal/step_result.h"
+#include "win/gate/registry_key.h"
 
 namespace removal {
 
@@ -26,6 +27,20 @@ bool IsProtectedOpenedKey(HKEY key);
 // with the system's code.
 StepResult DeleteRegValue(const std::string& root, const std::wstring& key,
                           const std::wstring& value);
+
+// DeleteRegValue for a list of values: the key of the last value stays
+// open while the next ones name the same key, so that many values of one
+// key open it once. The handle keeps naming the key that was opened as
+// itself, whatever is done to its path meanwhile.
+class ValueDeletion {
+public:
+    StepResult Delete(const std::string& root, const std::wstring& key, const std::wstring& value);
+
+private:
+    HKEY root_ = nullptr;
+    std::wstring key_;
+    win::gate::OpenedKey opened_;  // Failed until the first value
+};
 
 // Deletes a key without subkeys below a root, opened as itself and through
 // its handle; a link stays (Link), as does a protected key (Protected).

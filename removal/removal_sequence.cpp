@@ -34,7 +34,7 @@ struct SystemActions {
                        const std::string& value) {
         Settle();
         Note(L"registry value", Wide(root + "\\" + key + "\\" + value),
-             DeleteRegValue(root, Wide(key), Wide(value)));
+             value_deletion.Delete(root, Wide(key), Wide(value)));
     }
     void Shortcut(int, const std::string& path) { Delete(L"shortcut", Wide(path)); }
     // Whatever stays of these is told: the description asked for all of it.
@@ -49,8 +49,7 @@ struct SystemActions {
     void WholeKey(int, const std::string& root, const std::string& key) {
         Settle();
         const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
-        Note(L"key and everything in it", Wide(named),
-             RemoveWholeKey(root, Wide(key), log), true);
+        Note(L"key and everything in it", Wide(named), RemoveWholeKey(root, Wide(key), log), true);
     }
     // What is not empty stays without a word: only the log tells.
     void EmptyFolder(int, const std::string& path) {
@@ -147,6 +146,7 @@ struct SystemActions {
     const std::wstring& install_folder;
     std::optional<std::vector<std::wstring>> protected_folders;
     win::PathSafety safety;
+    ValueDeletion value_deletion;
     AcceptedDeletions accepted;
     RemovalOutcome outcome;
 };
@@ -171,7 +171,7 @@ bool AnyStillThere(const std::vector<std::wstring>& files) {
 
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    const std::wstring& install_folder, win::Log& log) {
-    SystemActions actions{log, ini.Form(), install_folder, std::nullopt, {}, {}, {}};
+    SystemActions actions{log, ini.Form(), install_folder, std::nullopt, {}, {}, {}, {}};
     Servers servers{actions};
     WalkFiles(ini, servers);
     WalkRecordedItems(ini, app_key, actions);

@@ -36,15 +36,18 @@ inline constexpr wchar_t kSweepNotDone[] =
     L"not done: no installation that may be emptied; what is in it stays";
 inline constexpr wchar_t kNothingInstalled[] =
     L"Nothing installed here: the folder holds only the program, and no uninstall entry names it";
+inline constexpr wchar_t kOpenFolderWarning[] =
+    L"Warning: others than administrators may change the installation folder ";
+inline constexpr wchar_t kOpenFolderWarningEnd[] = L" or a folder above it";
 inline constexpr wchar_t kBatchFile[] = L"batch file ";
 inline constexpr wchar_t kStarted[] = L"started";
 inline constexpr wchar_t kNotStarted[] = L"not started";
 
 inline constexpr const wchar_t* kAll[] = {
-    kDescription,    kFound,          kNotFound,        kArgumentIgnored, kExitCode,
-    kRightsInFolder, kRightsToEntry,  kNoEntry,         kRightsMissing,   kElevatedCopy,
-    kUnregistered,   kToolNotStarted, kSweepPassedOver, kSweepNotDone,    kNothingInstalled,
-    kBatchFile,      kStarted,        kNotStarted,
+    kDescription,    kFound,          kNotFound,        kArgumentIgnored,   kExitCode,
+    kRightsInFolder, kRightsToEntry,  kNoEntry,         kRightsMissing,     kElevatedCopy,
+    kUnregistered,   kToolNotStarted, kSweepPassedOver, kSweepNotDone,      kNothingInstalled,
+    kBatchFile,      kStarted,        kNotStarted,      kOpenFolderWarning, kOpenFolderWarningEnd,
 };
 
 }  // namespace log_text

@@ -153,7 +153,11 @@ TEST(Finishing, CloseDuringTheAnimationEndsWithoutFinishing) {
     EXPECT_FALSE(FileExists(TempBatch()));
 }
 
-TEST(Finishing, UnwritableTempFolderEndsWithTheErrorReport) {
+// A run with full rights (every run under Wine) puts the batch file only
+// where no one but administrators can change anything: a TEMP that cannot
+// be used is passed over for the system's own temporary folder, and the
+// uninstall completes.
+TEST(Finishing, UnusableTempFolderGivesWayToTheSystemsOwn) {
     SampleInstallation sample("finish-temp");
     const Installation& inst = sample.inst;
     char temp[MAX_PATH] = {}, tmp[MAX_PATH] = {};
@@ -165,21 +169,10 @@ TEST(Finishing, UnwritableTempFolderEndsWithTheErrorReport) {
     SetEnvironmentVariableA("TEMP", temp);
     SetEnvironmentVariableA("TMP", tmp);
 
-    HWND main = run.WaitForMainWindow();
-    ASSERT_NE(main, nullptr);
-    run.Click(UninstallButtonOf(main));
-    auto box = run.WaitForMessageBox();
-    ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->caption, "Application Error");
-    EXPECT_NE(box->text.find("Exception IOError in module Uninstall.exe at "), std::string::npos);
-    EXPECT_NE(box->text.find("\r\nI/O error 3.\r\n"), std::string::npos) << box->text;
-    EXPECT_TRUE(IsWindowVisible(main));  // not hidden: nothing after the failure ran
-    EXPECT_EQ(run.TopLevelWindows("#32770").size(), 1u);
-    run.AnswerMessageBox(*box);
-    EXPECT_EQ(run.WaitForExit(), 1u);
-    Sleep(1000);
-    EXPECT_TRUE(FileExists(inst.Exe()));                           // no batch file ran
-    EXPECT_FALSE(FileExists(inst.Folder() + "help\\manual.txt"));  // the sweep came first
+    EXPECT_EQ(UninstallAndClose(run), "Sample Viewer 1.5 has been removed from this computer.");
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_FALSE(FolderExists("C:\\no-such-folder"));
 }
 
 }  // namespace
