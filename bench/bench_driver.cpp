@@ -508,15 +508,23 @@ double ProgramRun(const std::string& folder, DWORD expected_code) {
     return code == expected_code ? ms : -1;
 }
 
-// The probe as the program makes it, on the installation's own folder.
+// The probe as the program makes it, on the installation's own folder and
+// the description held from it, as the program holds them from start-up.
 double RightsProbe(const std::string& installation) {
     app::InstallDir = Wide(installation + "\\");
+    app::InstallFolder = win::HeldFolder::Open(app::InstallDir);
+    if (!app::InstallFolder) return -1;
+    app::UninstallIni = std::make_unique<description::IniReader>(
+        app::InstallFolder->Handle(), L"Uninstall.ini",
+        app::InstallFolder->Path() + L"\\Uninstall.ini");
     app::DescriptionFound = true;
     app::AppKey = "Bench_Viewer";
     win::NoLog no_log;
     const double start = NowMs();
     const app::RightsOutcome outcome = app::CheckRights(false, {}, no_log);
     const double ms = NowMs() - start;
+    app::UninstallIni.reset();
+    app::InstallFolder.reset();
     return outcome.kind == app::RightsOutcome::Kind::Proceed ? ms : -1;
 }
 
@@ -572,7 +580,8 @@ int FixedCostsCommand(int runs, const std::string& empty_program,
         [&](const std::string& folder, Figures& figures) {
             CreateDirectoryA(folder.c_str(), nullptr);
             CopyInto(installation, folder, "Uninstall.exe");
-            figures.push_back({"fixed.no_description_ms", ProgramRun(folder, 2)});
+            // The program alone, named by no uninstall entry: nothing is installed.
+            figures.push_back({"fixed.no_description_ms", ProgramRun(folder, 1605)});
         },
         [&](const std::string&, Figures& figures) {
             figures.push_back({"fixed.rights_probe_ms", RightsProbe(installation)});
