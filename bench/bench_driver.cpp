@@ -514,9 +514,9 @@ double RightsProbe(const std::string& installation) {
     app::InstallDir = Wide(installation + "\\");
     app::InstallFolder = win::HeldFolder::Open(app::InstallDir);
     if (!app::InstallFolder) return -1;
-    app::UninstallIni = std::make_unique<description::IniReader>(
-        app::InstallFolder->Handle(), L"Uninstall.ini",
-        app::InstallFolder->Path() + L"\\Uninstall.ini");
+    app::UninstallIni =
+        std::make_unique<description::IniReader>(app::InstallFolder->Handle(), L"Uninstall.ini",
+                                                 app::InstallFolder->Path() + L"\\Uninstall.ini");
     app::DescriptionFound = true;
     app::AppKey = "Bench_Viewer";
     win::NoLog no_log;
