@@ -60,7 +60,7 @@ public:
     virtual void SetText(const std::wstring& text);
     std::wstring Text() const;
 
-    // The height in the spec is a figure: the font is made at the DPI.
+    // The font's height is given at 96 DPI: the font is made at the control's DPI.
     virtual void SetFont(const FontSpec& font);
     const FontSpec& Font() const { return font_spec_; }
 
