@@ -50,7 +50,8 @@ std::string TextOrDefault(std::string text, const char* fallback) {
 // the run goes on, since an administrator must be able to remove such an
 // installation, but the log says so.
 void WarnOfAnOpenFolder(win::Log& log) {
-    if (!InstallFolder || !win::gate::ProcessPrivilege().privileged) return;
+    // Judging the folder chain costs start-up time: only where a log is kept.
+    if (!log.Keeps() || !InstallFolder || !win::gate::ProcessPrivilege().privileged) return;
     win::PathSafety safety;
     if (safety.OnlyAdministratorsCanChangeFolder(InstallFolder->Path())) return;
     log.Line(win::log_text::kOpenFolderWarning + InstallDir + win::log_text::kOpenFolderWarningEnd);

@@ -31,4 +31,13 @@ void Installation::WriteFile(const std::string& relative, const std::string& byt
     WriteFileBytes(path, bytes);
 }
 
+std::string Utf16Bytes(const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
 }  // namespace test_support

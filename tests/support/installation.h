@@ -12,6 +12,9 @@ namespace test_support {
 // The window texts of the sample description, with the given lists.
 std::string SampleDescription(const std::string& lists = "", const std::string& extra = "");
 
+// UTF-16 text as UTF-16LE with its byte-order mark, units as they are.
+std::string Utf16Bytes(const std::wstring& text);
+
 class Installation {
 public:
     // folder_name may hold blanks and subfolders ("Program Files\\Sample").

@@ -122,15 +122,21 @@ std::vector<COLORREF> Pixels(const void* bits, int width, int height) {
     return pixels;
 }
 
-}  // namespace
-
-std::vector<COLORREF> ScreenPixels(POINT origin, int width, int height) {
+// A 32-bit picture whose first row is its top one.
+BITMAPINFO TopDown32(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
+    return info;
+}
+
+}  // namespace
+
+std::vector<COLORREF> ScreenPixels(POINT origin, int width, int height) {
+    BITMAPINFO info = TopDown32(width, height);
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
     controls::UniqueMemoryDc memory(CreateCompatibleDC(screen));
@@ -162,12 +168,7 @@ SIZE InkSize(const std::vector<COLORREF>& pixels, int width, int height) {
 
 std::vector<COLORREF> DrawnText(const std::string& text, HFONT font, UINT format,
                                 COLORREF background, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = TopDown32(width, height);
     void* bits = nullptr;
     controls::UniqueMemoryDc memory(CreateCompatibleDC(nullptr));
     controls::UniqueBitmap picture(

@@ -65,21 +65,12 @@ std::string Utf16LittleEndian(const std::string& latin1) {
     return bytes;
 }
 
-// UTF-16 text as UTF-16LE with its byte-order mark, units as they are.
-std::string Utf16Bytes(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>((c >> 8) & 0xFF);
-    }
-    return bytes;
-}
-
 // The sample's texts in UTF-16 under another name, with lists after them.
 std::wstring DescribedWide(const std::wstring& appname, const std::wstring& lists) {
     return L"[uninstall12]\r\nappname=" + appname +
            L"\r\n1=Cancel\r\n2=Removal\r\n3=Uninstall %s\r\n5=&Uninstall\r\n"
-           L"6=%s is gone.\r\n" + lists;
+           L"6=%s is gone.\r\n" +
+           lists;
 }
 
 bool BatchRemovesNoFolder(const std::string& batch) {
@@ -449,45 +440,49 @@ std::vector<HostileCase> HostileCorpus() {
         // sub into the folder where the bystander lies.
         HostileCase& c = Add(cases, {"overlong and invalid UTF-8"}, [](const Installation& inst) {
             return "\xEF\xBB\xBF" +
-                   Described("Bad \xC0\xAE\xE6\x97 \xF4\x90\x80\x80",
-                             "[oth]\r\ncount=2\r\n" +
-                                 Line("1", inst.Scratch() / "sub\\\xC0\xAE\xC0\xAE\\overlong-kept.txt") +
-                                 Line("2", inst.Scratch() / "utf8-bad\xFF-kept.txt"));
+                   Described(
+                       "Bad \xC0\xAE\xE6\x97 \xF4\x90\x80\x80",
+                       "[oth]\r\ncount=2\r\n" +
+                           Line("1", inst.Scratch() / "sub\\\xC0\xAE\xC0\xAE\\overlong-kept.txt") +
+                           Line("2", inst.Scratch() / "utf8-bad\xFF-kept.txt"));
         });
         c.kept = {"overlong-kept.txt"};
         c.caption = L"Uninstall Bad \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD";
     }
     {
         // UTF-8 bytes behind a UTF-16 mark: nothing of it is a section.
-        HostileCase& c = Add(cases, {"byte-order mark that disagrees"}, [](const Installation& inst) {
-            return "\xFF\xFE" + Described("Disagreeing", "[oth]\r\ncount=1\r\n" +
-                                                             Line("1", inst.Scratch() / "mark-kept.txt"));
-        });
+        HostileCase& c =
+            Add(cases, {"byte-order mark that disagrees"}, [](const Installation& inst) {
+                return "\xFF\xFE" +
+                       Described("Disagreeing", "[oth]\r\ncount=1\r\n" +
+                                                    Line("1", inst.Scratch() / "mark-kept.txt"));
+            });
         c.kept = {"mark-kept.txt"};
     }
     {
-        HostileCase& c = Add(cases, {"NUL in a Unicode name", "mixed line ends"},
-                             [](const Installation& inst) {
-            return Utf16Bytes(DescribedWide(
-                L"Mixed\u0141",
-                L"[oth]\rcount=2\n1=" + Wide(inst.Scratch() / "nul16-listed.txt") +
-                    std::wstring(1, L'\0') + L".evil\n\r2=" +
-                    Wide(inst.Scratch() / "mixed-listed.txt") + L"\r"));
-        });
+        HostileCase& c =
+            Add(cases, {"NUL in a Unicode name", "mixed line ends"}, [](const Installation& inst) {
+                return Utf16Bytes(DescribedWide(
+                    L"Mixed\u0141", L"[oth]\rcount=2\n1=" +
+                                        Wide(inst.Scratch() / "nul16-listed.txt") +
+                                        std::wstring(1, L'\0') + L".evil\n\r2=" +
+                                        Wide(inst.Scratch() / "mixed-listed.txt") + L"\r"));
+            });
         c.removed = {"nul16-listed.txt", "mixed-listed.txt"};
         c.caption = L"Uninstall Mixed\u0141";
     }
     {
         // Fullwidth dots and solidus are letters to the wide calls, never a
         // way up; a device name is no file of the installation.
-        HostileCase& c = Add(cases, {"names that fold to .. or a device"}, [](const Installation& inst) {
-            return Utf16Bytes(DescribedWide(
-                L"Fold",
-                L"[oth]\r\ncount=3\r\n1=" + Wide(inst.Scratch() / "sub") +
-                    L"\\\uFF0E\uFF0E\uFF3Cfold-kept.txt\r\n2=" + Wide(inst.Scratch() / "sub") +
-                    L"\\\uFF0E\uFF0E\\fold-kept.txt\r\n3=" + Wide(inst.Scratch() / "CON") +
-                    L"\r\n[lnk]\r\ncount=1\r\n1=\uFF23\uFF2F\uFF2E\r\n"));
-        });
+        HostileCase& c =
+            Add(cases, {"names that fold to .. or a device"}, [](const Installation& inst) {
+                return Utf16Bytes(DescribedWide(
+                    L"Fold",
+                    L"[oth]\r\ncount=3\r\n1=" + Wide(inst.Scratch() / "sub") +
+                        L"\\\uFF0E\uFF0E\uFF3Cfold-kept.txt\r\n2=" + Wide(inst.Scratch() / "sub") +
+                        L"\\\uFF0E\uFF0E\\fold-kept.txt\r\n3=" + Wide(inst.Scratch() / "CON") +
+                        L"\r\n[lnk]\r\ncount=1\r\n1=\uFF23\uFF2F\uFF2E\r\n"));
+            });
         c.kept = {"fold-kept.txt"};
         c.caption = L"Uninstall Fold";
     }

@@ -19,15 +19,6 @@ using namespace test_support;
 
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-std::string Utf16Bytes(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>((c >> 8) & 0xFF);
-    }
-    return bytes;
-}
-
 void CreateKey(HKEY root, const std::wstring& key) {
     HKEY opened = nullptr;
     if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened,
@@ -56,7 +47,8 @@ public:
         SetEnvironmentVariableW(name, value.c_str());
     }
     ~ScopedEnvironment() {
-        for (const Saved& s : saved_) SetEnvironmentVariableW(s.name, s.had ? s.value.c_str() : nullptr);
+        for (const Saved& s : saved_)
+            SetEnvironmentVariableW(s.name, s.had ? s.value.c_str() : nullptr);
     }
 
 private:
@@ -74,8 +66,8 @@ struct PerUserInstallation {
                         const std::wstring& app)
         : profile(Wide(scratch.Path()) + user + L"\\"),
           folder(profile + L"AppData\\Local\\Programs\\" + app + L"\\"),
-          shortcut(profile + L"AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\" +
-                   app + L".lnk") {
+          shortcut(profile + L"AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\" + app +
+                   L".lnk") {
         MakeFolders(folder);
         MakeFolders(profile + L"AppData\\Local\\Temp");
         MakeFolders(shortcut.substr(0, shortcut.rfind(L'\\')));
@@ -106,11 +98,10 @@ void RunPerUserCase(const UnicodeCase& c) {
     const std::wstring entry = kUninstallKey + c.app_key;
     CreateKey(HKEY_CURRENT_USER, entry);
     WriteFileBytes(inst.folder + L"Uninstall.ini",
-                   Utf16Bytes(L"[uninstall12]\r\nappname=" + c.app + L"\r\n1=Anuluj\r\n2=" +
-                              c.app + L"\r\n3=" + c.caption_pattern + L"\r\n5=" + c.uninstall +
-                              L"\r\n6=" + c.closing_pattern + L"\r\n[oth]\r\ncount=1\r\n1=" +
-                              inst.folder + L"notes.exe\r\n[lnk]\r\ncount=1\r\n1=" +
-                              inst.shortcut + L"\r\n"));
+                   Utf16Bytes(L"[uninstall12]\r\nappname=" + c.app + L"\r\n1=Anuluj\r\n2=" + c.app +
+                              L"\r\n3=" + c.caption_pattern + L"\r\n5=" + c.uninstall + L"\r\n6=" +
+                              c.closing_pattern + L"\r\n[oth]\r\ncount=1\r\n1=" + inst.folder +
+                              L"notes.exe\r\n[lnk]\r\ncount=1\r\n1=" + inst.shortcut + L"\r\n"));
 
     ScopedEnvironment environment;
     environment.Set(L"USERPROFILE", inst.profile);
@@ -145,25 +136,25 @@ void RunPerUserCase(const UnicodeCase& c) {
 // A Polish user on a Western system (code page 1252): neither "Ł" nor
 // "ż", "ł", "ć" exist in it.
 TEST(Unicode, PerUserInstallationUnderAProfileOutsideTheCodePage) {
-    RunPerUserCase({"unicode-lukasz", L"\u0141ukasz", L"Za\u017C\u00F3\u0142\u0107 Notes",
-                    L"Za\u017C\u00F3\u0142\u0107_Notes", L"&Odinstaluj", L"Odinstaluj %s",
-                    L"%s zosta\u0142 usuni\u0119ty.",
-                    L"Odinstaluj Za\u017C\u00F3\u0142\u0107 Notes",
-                    L"Za\u017C\u00F3\u0142\u0107 Notes zosta\u0142 usuni\u0119ty.", "unicode-lukasz"});
+    RunPerUserCase(
+        {"unicode-lukasz", L"\u0141ukasz", L"Za\u017C\u00F3\u0142\u0107 Notes",
+         L"Za\u017C\u00F3\u0142\u0107_Notes", L"&Odinstaluj", L"Odinstaluj %s",
+         L"%s zosta\u0142 usuni\u0119ty.", L"Odinstaluj Za\u017C\u00F3\u0142\u0107 Notes",
+         L"Za\u017C\u00F3\u0142\u0107 Notes zosta\u0142 usuni\u0119ty.", "unicode-lukasz"});
 }
 
 // A Cyrillic name under a Japanese code page (932), which holds Cyrillic
 // letters only as double-byte characters and "ё" not in its best form.
 TEST(UnicodeJapaneseCodePage, RussianNameWithWidthsCountedInCharacters) {
     ASSERT_EQ(GetACP(), 932u) << "run with LANG=ja_JP.UTF-8";
-    RunPerUserCase({"unicode-japanese", L"\u0410\u043B\u0451\u043D\u0430",
-                    L"\u0401\u043B\u043A\u0430 1.0", L"\u0401\u043B\u043A\u0430_1_0",
-                    L"&\u0423\u0434\u0430\u043B\u0438\u0442\u044C",
-                    L"\u0423\u0434\u0430\u043B\u0435\u043D\u0438\u0435 [%-10s]",
-                    L"%.4s \u0443\u0434\u0430\u043B\u0435\u043D\u0430.",
-                    L"\u0423\u0434\u0430\u043B\u0435\u043D\u0438\u0435 [\u0401\u043B\u043A\u0430 1.0  ]",
-                    L"\u0401\u043B\u043A\u0430 \u0443\u0434\u0430\u043B\u0435\u043D\u0430.",
-                    "unicode-japanese"});
+    RunPerUserCase(
+        {"unicode-japanese", L"\u0410\u043B\u0451\u043D\u0430", L"\u0401\u043B\u043A\u0430 1.0",
+         L"\u0401\u043B\u043A\u0430_1_0", L"&\u0423\u0434\u0430\u043B\u0438\u0442\u044C",
+         L"\u0423\u0434\u0430\u043B\u0435\u043D\u0438\u0435 [%-10s]",
+         L"%.4s \u0443\u0434\u0430\u043B\u0435\u043D\u0430.",
+         L"\u0423\u0434\u0430\u043B\u0435\u043D\u0438\u0435 [\u0401\u043B\u043A\u0430 1.0  ]",
+         L"\u0401\u043B\u043A\u0430 \u0443\u0434\u0430\u043B\u0435\u043D\u0430.",
+         "unicode-japanese"});
 }
 
 }  // namespace
