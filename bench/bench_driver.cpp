@@ -33,12 +33,14 @@
 #include "app/rights_check.h"
 #include "finish/batch_text.h"
 #include "description/ini_reader.h"
+#include "win/folder_entries.h"
 #include "win/folder_sweep.h"
 #include "win/handles.h"
 #include "win/gate/entry_deletion.h"
+#include "win/gate/native_open.h"
 #include "win/open_entry.h"
+#include "win/path_text.h"
 #include "win/paths.h"
-#include "removal/accepted_deletions.h"
 #include "removal/removal_sequence.h"
 
 using namespace bench;
@@ -202,10 +204,9 @@ double RemoveWithOurs(const std::string& ini_path, const std::string& app_key) {
     return NowMs() - start;
 }
 
-// Where the time beyond the floor goes: the reads of the description that
-// the removal sequence makes, without deleting anything. The reader looks
-// at the file's size and time before every read (a changed file is read
-// again), so the check of that stamp alone is timed as well.
+// Where the time beyond the floor goes: the parse of the description and
+// the reads that the removal sequence makes of it in memory, without
+// deleting anything.
 void TimeDescriptionReads(const std::string& ini_path, const RecordedItems& items) {
     description::IniReader ini(Wide(ini_path));
     double start = NowMs();
@@ -238,12 +239,6 @@ void TimeDescriptionReads(const std::string& ini_path, const RecordedItems& item
     reads += 3;
     Figure("removal.reads", static_cast<double>(reads));
     Figure("removal.reads_ms", NowMs() - start);
-    start = NowMs();
-    WIN32_FILE_ATTRIBUTE_DATA stamp{};
-    for (long i = 0; i < reads; ++i) {
-        GetFileAttributesExA(ini_path.c_str(), GetFileExInfoStandard, &stamp);
-    }
-    Figure("removal.stamp_checks_ms", NowMs() - start);
 }
 
 int RemovalCommand(const std::string& ours_ini, const std::string& floor_ini, bool ours_first) {
@@ -272,56 +267,75 @@ int RemovalCommand(const std::string& ours_ini, const std::string& floor_ini, bo
 }
 
 // Where a listed file's deletion goes, call by call, as the removal makes
-// them (removal/listed_file.cpp): the full path, the open of the file
-// itself, its final path compared with the full one, the disposition, the
-// close, and the probe of each folder that confirms its files are gone
-// (removal/accepted_deletions.cpp); beside it DeleteFileA alone on another
-// copy. Files and shortcuts of the description only.
+// them (removal/listed_file.cpp, removal/accepted_deletions.cpp): the full
+// path; the open of each folder of files listed one after another; for
+// each file, the open relative to its folder, the final path compared with
+// the listed one, the disposition and the close; and once for each folder,
+// the listing that confirms its files are gone. Beside it DeleteFileA
+// alone on another copy. Files and shortcuts of the description.
 int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_ini) {
     RecordedItems parts = LoadRecordedItems(parts_ini);
     RecordedItems single = LoadRecordedItems(single_ini);
     for (RecordedItems* items : {&parts, &single}) {
         items->files.insert(items->files.end(), items->shortcuts.begin(), items->shortcuts.end());
     }
-    double full_ms = 0, open_ms = 0, final_ms = 0, disposition_ms = 0, close_ms = 0, gone_ms = 0;
-    size_t elsewhere = 0;  // final paths unlike the listed ones: none here
-    removal::AcceptedDeletions accepted;
+    double full_ms = 0, folder_ms = 0, open_ms = 0, final_ms = 0, disposition_ms = 0,
+           close_ms = 0, gone_ms = 0;
+    size_t folders = 0, still_listed = 0, elsewhere = 0;
+    std::wstring folder;
+    win::UniqueFile held;
     const auto confirm = [&] {
         const double t = NowMs();
-        accepted.Settle([](const removal::AcceptedDeletions::Item&, removal::StepResult) {});
+        const auto names = held ? win::NamesInFolder(held.get()) : std::nullopt;
         gone_ms += NowMs() - t;
+        // "." and ".." alone.
+        if (!names || names->size() > 2) ++still_listed;
     };
+    win::gate::NativeRequest request;
+    request.access = DELETE | FILE_READ_ATTRIBUTES;
+    request.share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    request.kind = win::gate::Kind::File;
     for (const std::string& path : parts.files) {
         double t = NowMs();
         const std::optional<std::wstring> full = win::FullLongPath(Wide(path));
         full_ms += NowMs() - t;
         if (!full) continue;
-        if (!accepted.Fits(*full)) confirm();
+        const std::wstring in = win::FolderOfPath(*full);
+        if (!win::SamePathIgnoringCase(in, folder)) {
+            if (held) confirm();
+            folder = in;
+            ++folders;
+            t = NowMs();
+            held.reset(CreateFileW(in.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            folder_ms += NowMs() - t;
+        }
+        if (!held) continue;
         t = NowMs();
-        win::UniqueFile file(CreateFileW(full->c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-                                         nullptr));
+        win::gate::NativeOpen file =
+            win::gate::OpenNative(held.get(), std::wstring_view(*full).substr(in.size()), request);
         open_ms += NowMs() - t;
-        if (!file) continue;
+        if (!file.handle) continue;
         t = NowMs();
-        const std::optional<std::wstring> final_path = win::FinalPathOf(file.get());
+        const std::optional<std::wstring> final_path = win::FinalPathOf(file.handle.get());
         if (!final_path || !win::SamePathIgnoringCase(*final_path, *full)) ++elsewhere;
         final_ms += NowMs() - t;
         t = NowMs();
-        win::gate::MarkForDeletion(file.get());
+        win::gate::MarkForDeletion(file.handle.get());
         disposition_ms += NowMs() - t;
         t = NowMs();
-        file.reset();
+        file.handle.reset();
         close_ms += NowMs() - t;
-        accepted.Add({L"file", {}, *full});
     }
-    confirm();
+    if (held) confirm();
     const double start = NowMs();
     for (const std::string& path : single.files) DeleteFileA(path.c_str());
     const double single_ms = NowMs() - start;
     Figure("removal_parts.files", static_cast<double>(parts.files.size()));
+    Figure("removal_parts.folders", static_cast<double>(folders));
     Figure("removal_parts.full_path_ms", full_ms);
+    Figure("removal_parts.folder_ms", folder_ms);
     Figure("removal_parts.open_ms", open_ms);
     Figure("removal_parts.final_path_ms", final_ms);
     Figure("removal_parts.disposition_ms", disposition_ms);
@@ -329,6 +343,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
     Figure("removal_parts.gone_ms", gone_ms);
     Figure("removal_parts.delete_file_ms", single_ms);
     Figure("removal_parts_elsewhere", static_cast<double>(elsewhere));
+    Figure("removal_parts_still_listed", static_cast<double>(still_listed));
     Figure("removal_parts_left",
            static_cast<double>(CountLeftItems(parts) + CountLeftItems(single)));
     return 0;

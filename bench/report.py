@@ -266,23 +266,26 @@ def main():
               f"floor {seconds(r.med('removal.floor_ms'))}", ratio, f"<= {REMOVAL_GOAL:.2f}",
               verdict(ratio, REMOVAL_GOAL))
         r.note(f"of ours: parsing the description {seconds(r.med('removal.parse_ms'))}, "
-               f"its {r.med('removal.reads'):.0f} reads {seconds(r.med('removal.reads_ms'))}, of which "
-               f"the file-stamp check before each read {seconds(r.med('removal.stamp_checks_ms'))}")
+               f"its {r.med('removal.reads'):.0f} reads in memory {seconds(r.med('removal.reads_ms'))}")
         if r.f.get("removal_parts.files"):
             for v in r.f.get("removal_parts_left", []):
                 r.require(v == 0, f"removal_parts: {int(v)} items left behind")
             for v in r.f.get("removal_parts_elsewhere", []):
                 r.require(v == 0, f"removal_parts: {int(v)} final paths unlike the listed ones")
+            for v in r.f.get("removal_parts_still_listed", []):
+                r.require(v == 0, f"removal_parts: {int(v)} folders still list a deleted file")
             files = r.med("removal_parts.files")
 
             def us(*parts):
                 return f"{sum(r.med(f'removal_parts.{p}_ms') for p in parts) * 1000 / files:.0f}"
 
-            steps = ("full_path", "open", "final_path", "disposition", "close", "gone")
-            r.note(f"microseconds per listed file: full path {us('full_path')}, open {us('open')}, "
-                   f"final path {us('final_path')}, disposition {us('disposition')}, "
-                   f"close {us('close')}, the probe of each folder that confirms them {us('gone')}; "
-                   f"all {us(*steps)}; DeleteFileA alone {us('delete_file')}")
+            steps = ("full_path", "folder", "open", "final_path", "disposition", "close", "gone")
+            r.note(f"microseconds per listed file ({files / r.med('removal_parts.folders'):.0f} "
+                   f"to a folder): full path {us('full_path')}, its folder's open {us('folder')}, "
+                   f"open in the folder {us('open')}, final path {us('final_path')}, "
+                   f"disposition {us('disposition')}, close {us('close')}, the folder's listing "
+                   f"that confirms them {us('gone')}; all {us(*steps)}; "
+                   f"DeleteFileA alone {us('delete_file')}")
 
     # 3. Start-up and 5. memory
     if r.f.get("startup.ours_window_ms"):

@@ -3,8 +3,8 @@
 #include "removal/restart_step.h"
 #include "win/gate/entry_deletion.h"
 #include "win/gate/folder_probe.h"
+#include "win/gate/native_open.h"
 #include "win/gate/restart_delete.h"
-#include "win/handles.h"
 #include "win/open_entry.h"
 #include "win/path_text.h"
 #include "win/paths.h"
@@ -15,10 +15,21 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The entry itself, never what a link at its place names.
-win::UniqueFile OpenListed(const std::wstring& path, DWORD access) {
+win::UniqueFile OpenByPath(const std::wstring& path, DWORD access) {
     return win::UniqueFile(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES, kShareAll,
                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
                                        nullptr));
+}
+
+// The same by its one name in an open folder, in any letter case.
+win::UniqueFile OpenIn(HANDLE folder, const std::wstring& name, DWORD access) {
+    win::gate::NativeRequest request;
+    request.access = access | FILE_READ_ATTRIBUTES;
+    request.share = kShareAll;
+    request.kind = win::gate::Kind::File;
+    win::gate::NativeOpen opened = win::gate::OpenNative(folder, name, request);
+    if (!opened.handle) SetLastError(opened.error);
+    return std::move(opened.handle);
 }
 
 StepResult Failure(DWORD error) {
@@ -38,20 +49,16 @@ StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::Pa
     return ScheduleForRestart(file, full, safety, error);
 }
 
-}  // namespace
-
-ListedFileResult DeleteListedFile(const std::wstring& path, win::PathSafety& safety) {
-    const std::optional<std::wstring> full = path.empty() ? std::nullopt : win::FullLongPath(path);
-    if (!full) return {{win::Outcome::Failed, ERROR_INVALID_NAME}, {}};
-    win::UniqueFile file = OpenListed(*full, DELETE);
-    const DWORD open_error = file ? 0 : GetLastError();
-    // Held open by another, it may still be looked at.
-    if (!file && win::gate::IsInUseFailure(open_error, false)) file = OpenListed(*full, 0);
+// What follows the open of `file`: with DELETE, or, where another held it,
+// for a look only (open_error then tells why). `mark` asks for the deletion.
+template <typename Mark>
+ListedFileResult Finish(win::UniqueFile file, DWORD open_error, const std::wstring& full,
+                        win::PathSafety& safety, Mark mark) {
     if (!file) return {Failure(open_error), {}};
-    if (open_error != 0) return {AtRestart(file.get(), *full, open_error, safety), {}};
-    const win::Outcome deleted = win::gate::DeleteOpenEntry(file.get(), *full, safety);
+    if (open_error != 0) return {AtRestart(file.get(), full, open_error, safety), {}};
+    const win::Outcome deleted = mark(file.get());
     if (deleted == win::Outcome::Removed) {
-        return {{win::Outcome::Removed, 0}, *full};  // the handle closes on the way out
+        return {{win::Outcome::Removed, 0}, full};  // the handle closes on the way out
     }
     if (deleted != win::Outcome::Failed) return {{deleted, 0}, {}};
     const DWORD error = GetLastError();
@@ -62,7 +69,57 @@ ListedFileResult DeleteListedFile(const std::wstring& path, win::PathSafety& saf
     if (refuses || !win::gate::IsInUseFailure(error, true)) {
         return {{win::Outcome::Failed, error}, {}};
     }
-    return {AtRestart(file.get(), *full, error, safety), {}};
+    return {AtRestart(file.get(), full, error, safety), {}};
+}
+
+template <typename Open>
+win::UniqueFile OpenForDeletion(Open open, DWORD& open_error) {
+    win::UniqueFile file = open(DELETE);
+    open_error = file ? 0 : GetLastError();
+    // Held open by another, it may still be looked at.
+    if (!file && win::gate::IsInUseFailure(open_error, false)) file = open(0);
+    return file;
+}
+
+}  // namespace
+
+ListedFileResult ListedFiles::Delete(const std::wstring& full, win::PathSafety& safety) {
+    const std::wstring folder = win::FolderOfPath(full);
+    const std::wstring name = full.substr(folder.size());
+    const bool in_folder = !name.empty() && !folder.empty() && folder.back() == L'\\';
+    if (in_folder && !win::SamePathIgnoringCase(folder, folder_)) Hold(folder);
+    const HANDLE held = in_folder ? held_.get() : nullptr;
+    DWORD open_error = 0;
+    win::UniqueFile file = OpenForDeletion(
+        [&](DWORD access) {
+            return held ? OpenIn(held, name, access) : OpenByPath(full, access);
+        },
+        open_error);
+    // The final path of each file still counts: some systems open what a
+    // link leads to even when asked for the link, and their listings show
+    // a link to a file as that file.
+    return Finish(std::move(file), open_error, full, safety, [&](HANDLE entry) {
+        return win::gate::DeleteOpenEntry(entry, full, safety);
+    });
+}
+
+HANDLE ListedFiles::Held(const std::wstring& folder) const {
+    return held_ && win::SamePathIgnoringCase(folder, folder_) ? held_.get() : nullptr;
+}
+
+void ListedFiles::Release() {
+    held_.reset();
+    folder_.clear();
+}
+
+void ListedFiles::Hold(const std::wstring& folder) {
+    Release();
+    folder_ = folder;
+    // Links on the way are followed, as the files' own paths would be:
+    // each file is judged where it really is.
+    held_.reset(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 }  // namespace removal

@@ -1,4 +1,4 @@
-// Deleting one file or shortcut that the description lists.
+// Deleting the files and shortcuts that the description lists.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "removal/step_result.h"
+#include "win/handles.h"
 #include "win/path_safety.h"
 
 namespace removal {
@@ -19,12 +20,30 @@ struct ListedFileResult {
     std::wstring accepted;
 };
 
-// Deletes the file (its path as listed, in wide text) through a handle to
-// the file itself, changing no attribute. Where the listed path leads
-// elsewhere (a link on the way), only when no one but administrators can
-// change a folder or link on it. A file that stays because it is in use is
-// scheduled for deletion at the next restart where the folder rule allows.
-// Every other failure leaves the file as it is.
-ListedFileResult DeleteListedFile(const std::wstring& path, win::PathSafety& safety);
+// Deletes listed files one after another, each through a handle to the
+// file itself, changing no attribute. The folder of the files listed one
+// after another in it is opened once and held, so that no one can rename
+// it meanwhile, and each file is opened by its name relative to it (where
+// the folder cannot be held, by its full path). Where a file lies
+// elsewhere than listed (a link on the way, or the file itself a link), it
+// goes only when no one but administrators can change a folder or link on
+// either way. A file that stays because it is in use is scheduled for
+// deletion at the next restart where the folder rule allows. Every other
+// failure leaves the file as it is.
+class ListedFiles {
+public:
+    // `full` is the listed path made full (win::FullLongPath).
+    ListedFileResult Delete(const std::wstring& full, win::PathSafety& safety);
+
+    // The folder held, when it is `folder` (ending in a backslash); else null.
+    HANDLE Held(const std::wstring& folder) const;
+    void Release();
+
+private:
+    void Hold(const std::wstring& folder);
+
+    std::wstring folder_;  // as asked, ending in a backslash
+    win::UniqueFile held_;  // null where it cannot be held
+};
 
 }  // namespace removal

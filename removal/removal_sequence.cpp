@@ -92,20 +92,33 @@ struct SystemActions {
                        : std::wstring(win::log_text::kToolNotStarted)));
     }
 
-    // What the system accepted is confirmed a folder at a time.
+    // What the system accepted is confirmed a folder at a time, while the
+    // folder is still held.
     void Delete(const wchar_t* what, std::wstring path) {
-        ListedFileResult deleted = DeleteListedFile(path, safety);
-        if (deleted.accepted.empty() || !accepted.Fits(deleted.accepted)) Settle();
+        const std::optional<std::wstring> full =
+            path.empty() ? std::nullopt : win::FullLongPath(path);
+        if (!full || !accepted.Fits(*full)) Confirm();
+        ListedFileResult deleted =
+            full ? files.Delete(*full, safety)
+                 : ListedFileResult{{win::Outcome::Failed, ERROR_INVALID_NAME}, {}};
         if (deleted.accepted.empty()) {
+            Confirm();
             Note(what, path, deleted.result);
         } else {
             accepted.Add({what, std::move(path), std::move(deleted.accepted)});
         }
     }
+    void Confirm() {
+        accepted.Settle(
+            [this](const AcceptedDeletions::Item& item, StepResult result) {
+                Note(item.what, item.subject, result);
+            },
+            files.Held(accepted.Folder()));
+    }
+    // Before any other step: the folder held would stand in its way.
     void Settle() {
-        accepted.Settle([this](const AcceptedDeletions::Item& item, StepResult result) {
-            Note(item.what, item.subject, result);
-        });
+        Confirm();
+        files.Release();
     }
 
     // A protected item, or a link, stays as it should; told only when
@@ -146,6 +159,7 @@ struct SystemActions {
     const std::wstring& install_folder;
     std::optional<std::vector<std::wstring>> protected_folders;
     win::PathSafety safety;
+    ListedFiles files;
     ValueDeletion value_deletion;
     AcceptedDeletions accepted;
     RemovalOutcome outcome;
@@ -171,7 +185,7 @@ bool AnyStillThere(const std::vector<std::wstring>& files) {
 
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    const std::wstring& install_folder, win::Log& log) {
-    SystemActions actions{log, ini.Form(), install_folder, std::nullopt, {}, {}, {}, {}};
+    SystemActions actions{log, ini.Form(), install_folder, std::nullopt, {}, {}, {}, {}, {}};
     Servers servers{actions};
     WalkFiles(ini, servers);
     WalkRecordedItems(ini, app_key, actions);

@@ -81,14 +81,20 @@ Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
 }
 
 // Opens an entry by its one name in an open folder and deletes it once it
-// is confirmed inside.
+// is confirmed inside. A file is taken for what the listing said it was,
+// no link, and only its place is asked: where a link took its name since,
+// a system that opens links as themselves places it inside, and then the
+// link itself goes, never what it leads to; one that opens what it leads
+// to places it there.
 Deletion DeleteIn(HANDLE folder, std::wstring_view name, bool is_folder,
                   const win::FolderPlace& root, DWORD& error_kept) {
     error_kept = 0;
     const win::UniqueFile entry =
         win::OpenInFolder(folder, name, kFileAccess, kShareAll, is_folder);
     if (!entry) return FailureOf(GetLastError(), false, error_kept);
-    if (!win::LiesInside(entry.get(), root)) return Deletion::Refused;
+    const bool inside = is_folder ? win::LiesInside(entry.get(), root)
+                                  : win::PlacedInside(entry.get(), root);
+    if (!inside) return Deletion::Refused;
     return DeleteOpened(entry.get(), error_kept);
 }
 

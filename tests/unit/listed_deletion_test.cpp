@@ -11,56 +11,128 @@
 #include "removal/empty_folder.h"
 #include "removal/listed_file.h"
 #include "support/scratch.h"
+#include "support/unix_side.h"
 #include "win/handles.h"
+#include "win/paths.h"
 
 namespace {
 
 using namespace test_support;
 
-// Deletes one listed file and confirms it as the removal does.
+// Deletes listed files one after another and confirms each as the removal
+// does, the folder held by the deletions or not.
+class Deletions {
+public:
+    removal::StepResult Delete(const std::string& path, bool listing_confirms = true) {
+        const std::wstring full = win::FullLongPath(Wide(path)).value_or(L"");
+        removal::ListedFileResult deleted = files_.Delete(full, safety_);
+        if (deleted.accepted.empty()) return deleted.result;
+        removal::AcceptedDeletions accepted;
+        accepted.Add({L"file", Wide(path), deleted.accepted});
+        removal::StepResult settled;
+        accepted.Settle([&](const removal::AcceptedDeletions::Item&,
+                            removal::StepResult result) { settled = result; },
+                        listing_confirms ? files_.Held(accepted.Folder()) : nullptr);
+        return settled;
+    }
+    // Accepted, not yet confirmed: the other side may act in between.
+    std::wstring Accept(const std::string& path) {
+        return files_.Delete(win::FullLongPath(Wide(path)).value_or(L""), safety_).accepted;
+    }
+    removal::StepResult Confirm(const std::wstring& accepted_path, bool listing_confirms) {
+        removal::AcceptedDeletions accepted;
+        accepted.Add({L"file", accepted_path, accepted_path});
+        removal::StepResult settled;
+        accepted.Settle([&](const removal::AcceptedDeletions::Item&,
+                            removal::StepResult result) { settled = result; },
+                        listing_confirms ? files_.Held(accepted.Folder()) : nullptr);
+        return settled;
+    }
+
+private:
+    win::PathSafety safety_;
+    removal::ListedFiles files_;
+};
+
 removal::StepResult DeleteAndSettle(const std::string& path) {
-    win::PathSafety safety;
-    removal::ListedFileResult deleted = removal::DeleteListedFile(Wide(path), safety);
-    if (deleted.accepted.empty()) return deleted.result;
-    removal::AcceptedDeletions accepted;
-    accepted.Add({L"file", Wide(path), deleted.accepted});
-    removal::StepResult settled;
-    accepted.Settle([&](const removal::AcceptedDeletions::Item&, removal::StepResult result) {
-        settled = result;
-    });
-    return settled;
+    return Deletions().Delete(path);
 }
 
-// A file counts as removed only when a fresh open finds it gone or pending
+// A file counts as removed only when a fresh look finds it gone or pending
 // deletion: another process that holds it with delete access can take the
-// request back before the last close. (Wine tells no pending deletion, so
-// a file merely held open by another reads as still there too.)
-TEST(ListedFileOutcome, RemovedOnlyWhenAFreshOpenFindsItGoneOrPending) {
-    ScratchFolder scratch("listed-outcome");
-    const std::string plain = scratch / "plain.txt";
-    const std::string taken_back = scratch / "taken-back.txt";
-    for (const std::string& path : {plain, taken_back}) WriteFileBytes(path, "x");
-    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    win::UniqueFile other(CreateFileA(taken_back.c_str(), DELETE | GENERIC_READ, share, nullptr,
-                                      OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(other);
+// request back before the last close. The look is the held folder's
+// listing, or a fresh open of each path. (Wine tells no pending deletion,
+// so a file merely held open by another reads as still there too.)
+TEST(ListedFileOutcome, RemovedOnlyWhenAFreshLookFindsItGoneOrPending) {
+    for (const bool listing_confirms : {true, false}) {
+        SCOPED_TRACE(listing_confirms ? "the folder's listing" : "a fresh open of each path");
+        ScratchFolder scratch("listed-outcome");
+        const std::string plain = scratch / "plain.txt";
+        const std::string taken_back = scratch / "taken-back.txt";
+        for (const std::string& path : {plain, taken_back}) WriteFileBytes(path, "x");
+        const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        win::UniqueFile other(CreateFileA(taken_back.c_str(), DELETE | GENERIC_READ, share,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(other);
 
-    EXPECT_EQ(DeleteAndSettle(plain).outcome, win::Outcome::Removed);
-    EXPECT_FALSE(FileExists(plain));
+        Deletions deletions;
+        EXPECT_EQ(deletions.Delete(plain, listing_confirms).outcome, win::Outcome::Removed);
+        EXPECT_FALSE(FileExists(plain));
 
-    win::PathSafety safety;
-    removal::ListedFileResult deleted = removal::DeleteListedFile(Wide(taken_back), safety);
-    ASSERT_FALSE(deleted.accepted.empty());
-    FILE_DISPOSITION_INFO keep{FALSE};
-    ASSERT_TRUE(SetFileInformationByHandle(other.get(), FileDispositionInfo, &keep, sizeof keep));
-    removal::AcceptedDeletions accepted;
-    accepted.Add({L"file", Wide(taken_back), deleted.accepted});
-    removal::StepResult settled;
-    accepted.Settle([&](const removal::AcceptedDeletions::Item&, removal::StepResult result) {
-        settled = result;
-    });
-    EXPECT_EQ(settled.outcome, win::Outcome::Failed);
-    EXPECT_TRUE(FileExists(taken_back));
+        const std::wstring accepted = deletions.Accept(taken_back);
+        ASSERT_FALSE(accepted.empty());
+        FILE_DISPOSITION_INFO keep{FALSE};
+        ASSERT_TRUE(
+            SetFileInformationByHandle(other.get(), FileDispositionInfo, &keep, sizeof keep));
+        EXPECT_EQ(deletions.Confirm(accepted, listing_confirms).outcome, win::Outcome::Failed);
+        EXPECT_TRUE(FileExists(taken_back));
+    }
+}
+
+// Files of one folder go through the folder held open, each opened by its
+// name in it. A file that is a link is judged where it leads, whether it
+// was one before the folder was held or became one after: some systems
+// open what it leads to, and their listings show it as that file.
+TEST(ListedFiles, AFileThatIsALinkIsJudgedWhereItLeads) {
+    struct Case {
+        const char* name;
+        bool others_may_change_folder;
+        bool swapped_after_first_file;  // else a link from the start
+    };
+    const Case cases[] = {
+        {"a link from the start, in a folder only administrators may change", false, false},
+        {"a link from the start, in a folder others may change", true, false},
+        {"swapped for a link after the folder was held", false, true},
+        {"swapped for a link after the folder was held, in a folder others may change", true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch(std::string("listed-links-") + std::to_string(&c - cases));
+        const std::string app = scratch / "app";
+        const std::string open = scratch / "open";
+        MakeFolders(app);
+        MakeFolders(open);
+        WriteFileBytes(open + "\\victim.txt", "keep");
+        AnyoneMayChange(open);
+        if (c.others_may_change_folder) AnyoneMayChange(app);
+        for (const char* name : {"\\first.txt", "\\listed.txt", "\\last.txt"}) {
+            WriteFileBytes(app + name, "x");
+        }
+        const auto link = [&] {
+            RunUnix("/bin/ln -sf " + UnixPathOf(open + "\\victim.txt") + " " +
+                        UnixPathOf(app + "\\listed.txt"),
+                    [&] { return ReadFileBytes(app + "\\listed.txt") == "keep"; });
+        };
+        if (!c.swapped_after_first_file) link();
+
+        Deletions deletions;
+        EXPECT_EQ(deletions.Delete(app + "\\first.txt").outcome, win::Outcome::Removed);
+        if (c.swapped_after_first_file) link();
+        EXPECT_EQ(deletions.Delete(app + "\\listed.txt").outcome, win::Outcome::LeftUnsafe);
+        EXPECT_EQ(deletions.Delete(app + "\\last.txt").outcome, win::Outcome::Removed);
+        EXPECT_EQ(ReadFileBytes(open + "\\victim.txt"), "keep");
+    }
 }
 
 // A tree behind a link (made by make_links.sh): "app" holds a link "data"

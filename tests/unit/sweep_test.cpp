@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/scratch.h"
+#include "support/unix_side.h"
 #include "win/handles.h"
 
 namespace {
@@ -213,6 +214,29 @@ TEST(SweepFolder, FolderHeldOpenByAnotherIsEmptiedAndStays) {
     EXPECT_EQ(counts.removed, 4);
     EXPECT_EQ(counts.at_restart + counts.Left(), 1);
     swept.ExpectBystandersKept();
+}
+
+
+// A link to a file, at any depth, that leads out of the folder: some
+// systems open what it leads to even when asked for the link, and their
+// listings show it as that file, so the file it leads to is never taken
+// for one inside. Whatever became of the link, the file outside stays.
+TEST(SweepFolder, AFileLinkLeadingOutsideLeavesItsFileAlone) {
+    for (const char* place : {"link.txt", "sub\\link.txt"}) {
+        SCOPED_TRACE(place);
+        SweptFolder swept("sweep-file-link");
+        MakeFolders(swept.folder + L"sub");
+        WriteFileBytes(swept.folder + L"plain.txt", "x");
+        const std::string outside = swept.elsewhere / "keep.txt";
+        const std::string link = swept.scratch / ("App\\" + std::string(place));
+        RunUnix("/bin/ln -s " + UnixPathOf(outside) + " " + UnixPathOf(link),
+                [&] { return ReadFileBytes(link) == "keep"; });
+
+        Sweep(swept.folder);
+
+        swept.ExpectBystandersKept();
+        EXPECT_FALSE(Exists(swept.folder + L"plain.txt"));
+    }
 }
 
 }  // namespace
