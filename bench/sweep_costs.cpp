@@ -215,10 +215,14 @@ bool SameId(const FileIdAnswer& id, LONGLONG listed) {
 // own entry unless the system followed a link to open it. It is the entry
 // listed when it has the listed identity; a link can then have led to it
 // only when it has more names than this one, and a folder is confirmed
-// by its final path all the same. Anything else is left alone.
+// by its final path all the same. Anything else is left alone. As in the
+// sweep, a folder's attributes are asked, a file's are not: the listing
+// said it was no link, and its place tells where a link took it.
 bool VariantLiesInside(HANDLE entry, const Listed& listed, const std::wstring& root,
                        ULONGLONG root_volume, const SweepVariant& variant, SweepCosts& costs) {
-    if (!TimedNoLink(entry, costs)) return false;
+    if ((listed.attributes & FILE_ATTRIBUTE_DIRECTORY) && !TimedNoLink(entry, costs)) {
+        return false;
+    }
     bool confirm = !variant.path_only_where_needed || !variant.relative_open || !listed.has_id;
     if (!confirm) {
         const std::optional<Identity> identity =

@@ -7,6 +7,8 @@
 #   scripts/bench.sh --short   small sizes, one to three runs (for CI)
 #   --disk                     work on the prefix's drive C: instead of a RAM disk
 #   --no-pin                   let Wine's processes run on any core
+#   --only=LIST                run only these figures (comma-separated: sweep,
+#                              removal, startup, repaint, job); sizes always
 #
 # BENCH_SIZES="TREE_FILES TREE_FOLDERS TREE_DEPTH LIST_FILES LIST_VALUES LIST_LINKS"
 # replaces the mode's sizes and keeps its runs: a quick look at a mode's
@@ -20,14 +22,17 @@ run_start=$(date +%s)
 mode=full
 area=ram
 pin_cpu=$(( $(nproc) - 1 ))
+only=sweep,removal,startup,repaint,job
 for arg in "$@"; do
   case "$arg" in
     --short) mode=short ;;
     --disk) area=disk ;;
     --no-pin) pin_cpu= ;;
-    *) echo "usage: $0 [--short] [--disk] [--no-pin]" >&2; exit 2 ;;
+    --only=*) only=${arg#--only=} ;;
+    *) echo "usage: $0 [--short] [--disk] [--no-pin] [--only=sweep,removal,...]" >&2; exit 2 ;;
   esac
 done
+wanted() { [[ ,$only, == *,$1,* ]]; }
 # Every Wine call is a round trip to the Wine server. On a virtual machine
 # a wake-up on another core is so costly that where the scheduler happens
 # to put the two processes decided the figures more than the work did (up
@@ -176,6 +181,7 @@ gen tree "$base/tmpl-tree" "$tree_files" "$tree_folders" "$tree_depth"
 gen items "$base/tmpl-items" "$list_files" "$list_links"
 run census "$win\\tmpl-tree"
 
+if wanted sweep; then
 # ---- 1. Folder sweep ---------------------------------------------------------
 for ((r = 0; r < sweep_runs; r++)); do
   if ((r >= shell_runs)) && python3 "$root/bench/report.py" --shells-within "$shell_spread" "$results"; then
@@ -201,7 +207,9 @@ done
 run sweep_parts "$win\\sweep\\earlier" "$win\\sweep\\relative" "$win\\sweep\\by_path" \
   "$win\\sweep\\by_find" "$win\\sweep\\id_check" 0
 rm -rf "$base/sweep"
+fi
 
+if wanted removal; then
 # ---- 2. Removal sequence -----------------------------------------------------
 gen ini "$base/ours.ini" "$win\\removal\\ours" "$list_files" "$list_values" "$list_links" ours BenchOurs
 gen ini "$base/floor.ini" "$win\\removal\\floor" "$list_files" "$list_values" "$list_links" floor BenchFloor
@@ -220,7 +228,9 @@ cp -a "$base/tmpl-items" "$base/removal/parts"
 cp -a "$base/tmpl-items" "$base/removal/single"
 run removal_parts "$win\\parts.ini" "$win\\single.ini"
 rm -rf "$base/removal"
+fi
 
+if wanted startup; then
 # ---- 3. Start-up and 5. memory ----------------------------------------------
 echo "== start-up and memory, $startup_runs runs each"
 mkdir -p "$base/startup/ours" "$base/startup/minimal" "$base/startup/minimal_cc"
@@ -231,14 +241,18 @@ cp "$x64/bench/minimal_window_cc.exe" "$base/startup/minimal_cc/"
 run startup "$startup_runs" ours "$win\\startup\\ours\\Uninstall.exe" \
   minimal "$win\\startup\\minimal\\minimal_window.exe" \
   minimal_cc "$win\\startup\\minimal_cc\\minimal_window_cc.exe"
+fi
 
+if wanted repaint; then
 # ---- 6. Repainting -------------------------------------------------------------
 echo "== progress steps"
 mkdir -p "$base/repaint"
 cp "$x64/bench/repaint_bench.exe" "$base/repaint/"
 gen sample-ini "$base/repaint/Uninstall.ini"
 "${pin[@]}" wine "$win\\repaint\\repaint_bench.exe" "$paint_rounds" | tr -d '\r' >> "$results"
+fi
 
+if wanted job; then
 # ---- 7. The NSIS peer ------------------------------------------------------------
 echo "== the NSIS peer: building it"
 mkdir -p "$work/nsis"
@@ -294,6 +308,7 @@ gen sample-ini "$base/fixed/installation/Uninstall.ini"
 run fixed "$fixed_runs" "$win\\fixed\\empty_program.exe" "$win\\fixed\\empty_program_imports.exe" \
   "$win\\fixed\\installation" "$win\\fixed\\peer-uninst.exe" "$win\\fixed"
 rm -rf "$base/fixed"
+fi
 
 echo
 meta duration "$(( $(date +%s) - run_start )) $build_seconds"

@@ -132,6 +132,9 @@ TEST(ListedFiles, AFileThatIsALinkIsJudgedWhereItLeads) {
         EXPECT_EQ(deletions.Delete(app + "\\listed.txt").outcome, win::Outcome::LeftUnsafe);
         EXPECT_EQ(deletions.Delete(app + "\\last.txt").outcome, win::Outcome::Removed);
         EXPECT_EQ(ReadFileBytes(open + "\\victim.txt"), "keep");
+        // Wine cannot remove a link whose target is gone: it goes first.
+        RunUnix("/bin/rm -f " + UnixPathOf(app + "\\listed.txt"),
+                [&] { return !FileExists(app + "\\listed.txt"); });
     }
 }
 

@@ -236,6 +236,8 @@ TEST(SweepFolder, AFileLinkLeadingOutsideLeavesItsFileAlone) {
 
         swept.ExpectBystandersKept();
         EXPECT_FALSE(Exists(swept.folder + L"plain.txt"));
+        // Wine cannot remove a link whose target is gone: it goes first.
+        RunUnix("/bin/rm -f " + UnixPathOf(link), [&] { return !FileExists(link); });
     }
 }
 
