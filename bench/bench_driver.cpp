@@ -270,8 +270,8 @@ int RemovalCommand(const std::string& ours_ini, const std::string& floor_ini, bo
 // them (removal/listed_file.cpp, removal/accepted_deletions.cpp): the full
 // path; the open of each folder of files listed one after another; for
 // each file, the open relative to its folder, the final path compared with
-// the listed one, the disposition and the close; and once for each folder,
-// the listing that confirms its files are gone. Beside it DeleteFileA
+// the listed one, the disposition, the close, and the fresh open of its
+// path that confirms it is gone. Beside it DeleteFileA
 // alone on another copy. Files and shortcuts of the description.
 int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_ini) {
     RecordedItems parts = LoadRecordedItems(parts_ini);
@@ -281,16 +281,9 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
     }
     double full_ms = 0, folder_ms = 0, open_ms = 0, final_ms = 0, disposition_ms = 0,
            close_ms = 0, gone_ms = 0;
-    size_t folders = 0, still_listed = 0, elsewhere = 0;
+    size_t folders = 0, still_there = 0, elsewhere = 0;
     std::wstring folder;
     win::UniqueFile held;
-    const auto confirm = [&] {
-        const double t = NowMs();
-        const auto names = held ? win::NamesInFolder(held.get()) : std::nullopt;
-        gone_ms += NowMs() - t;
-        // "." and ".." alone.
-        if (!names || names->size() > 2) ++still_listed;
-    };
     win::gate::NativeRequest request;
     request.access = DELETE | FILE_READ_ATTRIBUTES;
     request.share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -302,7 +295,6 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         if (!full) continue;
         const std::wstring in = win::FolderOfPath(*full);
         if (!win::SamePathIgnoringCase(in, folder)) {
-            if (held) confirm();
             folder = in;
             ++folders;
             t = NowMs();
@@ -327,8 +319,10 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         t = NowMs();
         file.handle.reset();
         close_ms += NowMs() - t;
+        t = NowMs();
+        if (win::gate::LookAgain(*full) == win::gate::Look::Present) ++still_there;
+        gone_ms += NowMs() - t;
     }
-    if (held) confirm();
     const double start = NowMs();
     for (const std::string& path : single.files) DeleteFileA(path.c_str());
     const double single_ms = NowMs() - start;
@@ -343,7 +337,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
     Figure("removal_parts.gone_ms", gone_ms);
     Figure("removal_parts.delete_file_ms", single_ms);
     Figure("removal_parts_elsewhere", static_cast<double>(elsewhere));
-    Figure("removal_parts_still_listed", static_cast<double>(still_listed));
+    Figure("removal_parts_still_there", static_cast<double>(still_there));
     Figure("removal_parts_left",
            static_cast<double>(CountLeftItems(parts) + CountLeftItems(single)));
     return 0;

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "win/folder_entries.h"
 #include "win/gate/entry_deletion.h"
 #include "win/gate/folder_probe.h"
 #include "win/path_text.h"
@@ -23,18 +22,9 @@ unsigned long AcceptedDeletions::Refused() const {
     return win::gate::ProbeFolderChange(folder_);
 }
 
-std::optional<std::vector<std::wstring>> AcceptedDeletions::ListedNames(HANDLE held) const {
-    if (!held || waiting_.empty()) return std::nullopt;
-    return win::NamesInFolder(held);
-}
-
 StepResult AcceptedDeletions::ResultOf(const Item& item,
-                                       const std::optional<std::vector<std::wstring>>& listed,
                                        std::optional<unsigned long>& refused) const {
-    const std::wstring name = item.full.substr(folder_.size());
-    const bool gone_from_listing = listed && name.find(L'~') == std::wstring::npos &&
-                                   !win::HoldsName(*listed, name);
-    if (gone_from_listing || win::gate::LookAgain(item.full) != win::gate::Look::Present) {
+    if (win::gate::LookAgain(item.full) != win::gate::Look::Present) {
         return {win::Outcome::Removed, 0};
     }
     if (!refused) refused = Refused();

@@ -1,8 +1,6 @@
 // Confirming deletions the system accepted, folder by folder.
 #pragma once
 
-#include <windows.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +13,9 @@ namespace removal {
 // still refuse it, and some systems say nothing then; and another process
 // that holds the file with delete access may take the request back before
 // the close. So what the system accepted waits here until Settle(), which
-// looks afresh: a file counts as removed only when it is gone or pending
-// deletion. Where their folder is held open, one listing of it tells which
-// names are gone, and a path is opened afresh only for a name still listed
-// (or one that may be a short name); else for every file. For one that
-// stays, the folder is asked once whether it allows changes, for the error
-// the log gives.
+// opens each file's path afresh: a file counts as removed only when it is
+// gone or pending deletion. For one that stays, the folder is asked once
+// whether it allows changes, for the error the log gives.
 class AcceptedDeletions {
 public:
     struct Item {
@@ -33,25 +28,19 @@ public:
     bool Fits(const std::wstring& full) const;
     void Add(Item item);
 
-    // Their folder, ending in a backslash; empty when none wait.
-    const std::wstring& Folder() const { return folder_; }
-
     // report(item, result) for each, in the order they came; none wait
-    // afterwards. `held` is their folder held open, or null.
+    // afterwards.
     template <typename Report>
-    void Settle(Report report, HANDLE held = nullptr) {
-        const std::optional<std::vector<std::wstring>> listed = ListedNames(held);
+    void Settle(Report report) {
         std::optional<unsigned long> refused;
-        for (const Item& item : waiting_) report(item, ResultOf(item, listed, refused));
+        for (const Item& item : waiting_) report(item, ResultOf(item, refused));
         waiting_.clear();
     }
 
 private:
     // 0 where the folder allows changes, or the system's error code.
     unsigned long Refused() const;
-    std::optional<std::vector<std::wstring>> ListedNames(HANDLE held) const;
-    StepResult ResultOf(const Item& item, const std::optional<std::vector<std::wstring>>& listed,
-                        std::optional<unsigned long>& refused) const;
+    StepResult ResultOf(const Item& item, std::optional<unsigned long>& refused) const;
 
     std::wstring folder_;  // with its final backslash
     std::vector<Item> waiting_;

@@ -14,15 +14,9 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The entry itself, never what a link at its place names.
-win::UniqueFile OpenByPath(const std::wstring& path, DWORD access) {
-    return win::UniqueFile(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES, kShareAll,
-                                       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-                                       nullptr));
-}
-
-// The same by its one name in an open folder, in any letter case.
-win::UniqueFile OpenIn(HANDLE folder, const std::wstring& name, DWORD access) {
+// The entry itself, never what a link at its place names, in any letter
+// case: by its one name in an open folder, or without one by its full path.
+win::UniqueFile Open(HANDLE folder, const std::wstring& name, DWORD access) {
     win::gate::NativeRequest request;
     request.access = access | FILE_READ_ATTRIBUTES;
     request.share = kShareAll;
@@ -49,14 +43,30 @@ StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::Pa
     return ScheduleForRestart(file, full, safety, error);
 }
 
-// What follows the open of `file`: with DELETE, or, where another held it,
-// for a look only (open_error then tells why). `mark` asks for the deletion.
-template <typename Mark>
-ListedFileResult Finish(win::UniqueFile file, DWORD open_error, const std::wstring& full,
-                        win::PathSafety& safety, Mark mark) {
+}  // namespace
+
+ListedFileResult ListedFiles::Delete(const std::wstring& path, win::PathSafety& safety) {
+    const std::optional<std::wstring> made_full =
+        path.empty() ? std::nullopt : win::FullLongPath(path);
+    if (!made_full) return {{win::Outcome::Failed, ERROR_INVALID_NAME}, {}};
+    const std::wstring& full = *made_full;
+    const std::wstring folder = win::FolderOfPath(full);
+    const std::wstring name = full.substr(folder.size());
+    // A full path starts with its root: the folder is never empty.
+    const bool in_folder = !name.empty() && folder.back() == L'\\';
+    if (in_folder && !win::SamePathIgnoringCase(folder, folder_)) Hold(folder);
+    const HANDLE held = in_folder ? held_.get() : nullptr;
+    const std::wstring& asked = held ? name : full;
+    win::UniqueFile file = Open(held, asked, DELETE);
+    const DWORD open_error = file ? 0 : GetLastError();
+    // Held open by another, it may still be looked at.
+    if (!file && win::gate::IsInUseFailure(open_error, false)) file = Open(held, asked, 0);
     if (!file) return {Failure(open_error), {}};
     if (open_error != 0) return {AtRestart(file.get(), full, open_error, safety), {}};
-    const win::Outcome deleted = mark(file.get());
+    // The final path of each file still counts: some systems open what a
+    // link leads to even when asked for the link, and their listings show
+    // a link to a file as that file.
+    const win::Outcome deleted = win::gate::DeleteOpenEntry(file.get(), full, safety);
     if (deleted == win::Outcome::Removed) {
         return {{win::Outcome::Removed, 0}, full};  // the handle closes on the way out
     }
@@ -72,48 +82,12 @@ ListedFileResult Finish(win::UniqueFile file, DWORD open_error, const std::wstri
     return {AtRestart(file.get(), full, error, safety), {}};
 }
 
-template <typename Open>
-win::UniqueFile OpenForDeletion(Open open, DWORD& open_error) {
-    win::UniqueFile file = open(DELETE);
-    open_error = file ? 0 : GetLastError();
-    // Held open by another, it may still be looked at.
-    if (!file && win::gate::IsInUseFailure(open_error, false)) file = open(0);
-    return file;
-}
-
-}  // namespace
-
-ListedFileResult ListedFiles::Delete(const std::wstring& full, win::PathSafety& safety) {
-    const std::wstring folder = win::FolderOfPath(full);
-    const std::wstring name = full.substr(folder.size());
-    const bool in_folder = !name.empty() && !folder.empty() && folder.back() == L'\\';
-    if (in_folder && !win::SamePathIgnoringCase(folder, folder_)) Hold(folder);
-    const HANDLE held = in_folder ? held_.get() : nullptr;
-    DWORD open_error = 0;
-    win::UniqueFile file = OpenForDeletion(
-        [&](DWORD access) {
-            return held ? OpenIn(held, name, access) : OpenByPath(full, access);
-        },
-        open_error);
-    // The final path of each file still counts: some systems open what a
-    // link leads to even when asked for the link, and their listings show
-    // a link to a file as that file.
-    return Finish(std::move(file), open_error, full, safety, [&](HANDLE entry) {
-        return win::gate::DeleteOpenEntry(entry, full, safety);
-    });
-}
-
-HANDLE ListedFiles::Held(const std::wstring& folder) const {
-    return held_ && win::SamePathIgnoringCase(folder, folder_) ? held_.get() : nullptr;
-}
-
 void ListedFiles::Release() {
     held_.reset();
     folder_.clear();
 }
 
 void ListedFiles::Hold(const std::wstring& folder) {
-    Release();
     folder_ = folder;
     // Links on the way are followed, as the files' own paths would be:
     // each file is judged where it really is.

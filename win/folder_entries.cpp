@@ -1,7 +1,5 @@
 #include "win/folder_entries.h"
 
-#include <algorithm>
-
 #include "win/folder_rules.h"
 #include "win/gate/native_open.h"
 #include "win/open_entry.h"
@@ -31,28 +29,7 @@ std::optional<FolderListing::Entry> FolderListing::Next() {
     more_in_buffer_ = info->NextEntryOffset != 0;
     next_ += info->NextEntryOffset;
     return Entry{std::wstring_view(info->FileName, info->FileNameLength / sizeof(wchar_t)),
-                 std::wstring_view(info->ShortName, info->ShortNameLength / sizeof(wchar_t)),
                  info->FileAttributes};
-}
-
-std::optional<std::vector<std::wstring>> NamesInFolder(HANDLE folder) {
-    std::vector<std::wstring> names;
-    FolderListing listing(folder);
-    while (const std::optional<FolderListing::Entry> entry = listing.Next()) {
-        for (const std::wstring_view name : {entry->name, entry->short_name}) {
-            if (name.empty()) continue;
-            names.emplace_back(name);
-            CharUpperBuffW(names.back().data(), static_cast<DWORD>(name.size()));
-        }
-    }
-    if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool HoldsName(const std::vector<std::wstring>& names, std::wstring name) {
-    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-    return std::binary_search(names.begin(), names.end(), name);
 }
 
 UniqueFile OpenInFolder(HANDLE folder, std::wstring_view name, DWORD access, DWORD share,
@@ -69,7 +46,11 @@ UniqueFile OpenInFolder(HANDLE folder, std::wstring_view name, DWORD access, DWO
     return std::move(opened.handle);
 }
 
-bool PlacedInside(HANDLE entry, const FolderPlace& folder) {
+bool LiesInside(HANDLE entry, const FolderPlace& folder, bool ask_attributes) {
+    if (ask_attributes) {
+        const std::optional<DWORD> attributes = AttributesOf(entry);
+        if (!attributes || IsReparsePoint(*attributes)) return false;
+    }
     // Asked for each entry, the volume cost more than all the rest of the
     // entry's work under one system.
     if (const std::optional<std::wstring> where = FinalPathOf(entry)) {
@@ -78,11 +59,6 @@ bool PlacedInside(HANDLE entry, const FolderPlace& folder) {
     const std::optional<VolumePath> where = VolumePathOf(entry);
     return where && where->volume_serial == folder.volume_path.volume_serial &&
            IsInside(where->path, folder.volume_path.path);
-}
-
-bool LiesInside(HANDLE entry, const FolderPlace& folder) {
-    const std::optional<DWORD> attributes = AttributesOf(entry);
-    return attributes && !IsReparsePoint(*attributes) && PlacedInside(entry, folder);
 }
 
 }  // namespace win

@@ -22,12 +22,10 @@ public:
     explicit FolderListing(HANDLE folder) : folder_(folder) {}
 
     struct Entry {
-        std::wstring_view name;        // valid until the next call
-        std::wstring_view short_name;  // the same; empty where there is none
+        std::wstring_view name;  // valid until the next call
         DWORD attributes = 0;
     };
-    // The next entry; nothing at the end (the thread's last error is then
-    // ERROR_NO_MORE_FILES), or when the folder cannot be listed.
+    // The next entry; nothing at the end, or when the folder cannot be listed.
     std::optional<Entry> Next();
 
     HANDLE Folder() const { return folder_; }
@@ -39,13 +37,6 @@ private:
     bool started_ = false;
     bool more_in_buffer_ = false;
 };
-
-// The names, long and short, that a listing of an open folder shows now,
-// in capitals and sorted; nothing when it cannot be listed to its end.
-std::optional<std::vector<std::wstring>> NamesInFolder(HANDLE folder);
-
-// Whether names that NamesInFolder gave hold `name`, in any letter case.
-bool HoldsName(const std::vector<std::wstring>& names, std::wstring name);
 
 // Opens one entry of an open folder by its name, as itself (a link is not
 // followed where the system can tell), as a folder or as a file only. A
@@ -61,15 +52,13 @@ struct FolderPlace {
     VolumePath volume_path;
 };
 
-// Whether an opened entry lies below the folder, by where the system says
-// it is. The final path names the drive, so the volume is asked for only
-// where the system gives no final path (past MAX_PATH, on some systems).
-bool PlacedInside(HANDLE entry, const FolderPlace& folder);
-
 // Whether an opened entry is no link and lies below the folder. Entries are
 // opened by their one name in a folder held open, yet some systems open a
 // link's target even when asked for the link (a name swapped for a link
-// after it was listed): its final path then lies elsewhere.
-bool LiesInside(HANDLE entry, const FolderPlace& folder);
+// after it was listed): its final path then lies elsewhere. The final path
+// names the drive, so the volume is asked for only where the system gives
+// no final path (past MAX_PATH, on some systems). Without `ask_attributes`
+// the entry is taken to be no link, and only its place is asked.
+bool LiesInside(HANDLE entry, const FolderPlace& folder, bool ask_attributes = true);
 
 }  // namespace win

@@ -92,9 +92,7 @@ Deletion DeleteIn(HANDLE folder, std::wstring_view name, bool is_folder,
     const win::UniqueFile entry =
         win::OpenInFolder(folder, name, kFileAccess, kShareAll, is_folder);
     if (!entry) return FailureOf(GetLastError(), false, error_kept);
-    const bool inside = is_folder ? win::LiesInside(entry.get(), root)
-                                  : win::PlacedInside(entry.get(), root);
-    if (!inside) return Deletion::Refused;
+    if (!win::LiesInside(entry.get(), root, is_folder)) return Deletion::Refused;
     return DeleteOpened(entry.get(), error_kept);
 }
 

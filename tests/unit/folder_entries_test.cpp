@@ -148,35 +148,4 @@ TEST(FolderEntries, OnlyWhatLiesBelowTheFolderIsInside) {
     }
 }
 
-
-// The names a listing shows now, in any letter case, long and short.
-TEST(FolderEntries, NamesInFolderAreTheNamesThereNow) {
-    ScratchFolder scratch("folder-names");
-    const std::wstring folder = Wide(scratch.Path());
-    WriteFileBytes(folder + L"Kept.txt", "x");
-    WriteFileBytes(folder + L"gone.txt", "x");
-    WriteFileBytes(folder + L"a name longer than eight.text", "x");
-    const std::optional<win::HeldFolder> held = win::HeldFolder::Open(folder);
-    ASSERT_TRUE(held.has_value());
-    ASSERT_TRUE(DeleteFileW((folder + L"gone.txt").c_str()));
-    const std::optional<std::vector<std::wstring>> names = win::NamesInFolder(held->Handle());
-    ASSERT_TRUE(names.has_value());
-    std::wstring short_name(MAX_PATH, L'\0');
-    short_name.resize(GetShortPathNameW((folder + L"a name longer than eight.text").c_str(),
-                                        short_name.data(), MAX_PATH));
-    short_name = short_name.substr(short_name.find_last_of(L'\\') + 1);
-    const struct {
-        std::wstring name;
-        bool there;
-    } cases[] = {{L"kept.TXT", true},
-                 {L"A NAME LONGER THAN EIGHT.TEXT", true},
-                 {short_name, true},
-                 {L"gone.txt", false},
-                 {L"kept", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.name));
-        EXPECT_EQ(win::HoldsName(*names, c.name), c.there);
-    }
-}
-
 }  // namespace

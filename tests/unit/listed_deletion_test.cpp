@@ -13,80 +13,67 @@
 #include "support/scratch.h"
 #include "support/unix_side.h"
 #include "win/handles.h"
-#include "win/paths.h"
 
 namespace {
 
 using namespace test_support;
 
-// Deletes listed files one after another and confirms each as the removal
-// does, the folder held by the deletions or not.
+// Deletes listed files one after another, as the removal does: the folder
+// of those listed one after another held; each confirmed by a fresh look.
 class Deletions {
 public:
-    removal::StepResult Delete(const std::string& path, bool listing_confirms = true) {
-        const std::wstring full = win::FullLongPath(Wide(path)).value_or(L"");
-        removal::ListedFileResult deleted = files_.Delete(full, safety_);
-        if (deleted.accepted.empty()) return deleted.result;
-        removal::AcceptedDeletions accepted;
-        accepted.Add({L"file", Wide(path), deleted.accepted});
-        removal::StepResult settled;
-        accepted.Settle([&](const removal::AcceptedDeletions::Item&,
-                            removal::StepResult result) { settled = result; },
-                        listing_confirms ? files_.Held(accepted.Folder()) : nullptr);
-        return settled;
+    removal::StepResult Delete(const std::string& path) {
+        const std::wstring accepted = Accept(path);
+        return accepted.empty() ? last_.result : Confirm(accepted);
     }
-    // Accepted, not yet confirmed: the other side may act in between.
+    // Accepted, not yet confirmed: another process may act in between.
     std::wstring Accept(const std::string& path) {
-        return files_.Delete(win::FullLongPath(Wide(path)).value_or(L""), safety_).accepted;
+        last_ = files_.Delete(Wide(path), safety_);
+        return last_.accepted;
     }
-    removal::StepResult Confirm(const std::wstring& accepted_path, bool listing_confirms) {
+    static removal::StepResult Confirm(const std::wstring& accepted_path) {
         removal::AcceptedDeletions accepted;
         accepted.Add({L"file", accepted_path, accepted_path});
         removal::StepResult settled;
         accepted.Settle([&](const removal::AcceptedDeletions::Item&,
-                            removal::StepResult result) { settled = result; },
-                        listing_confirms ? files_.Held(accepted.Folder()) : nullptr);
+                            removal::StepResult result) { settled = result; });
         return settled;
     }
 
 private:
     win::PathSafety safety_;
     removal::ListedFiles files_;
+    removal::ListedFileResult last_;
 };
 
 removal::StepResult DeleteAndSettle(const std::string& path) {
     return Deletions().Delete(path);
 }
 
-// A file counts as removed only when a fresh look finds it gone or pending
+// A file counts as removed only when a fresh open finds it gone or pending
 // deletion: another process that holds it with delete access can take the
-// request back before the last close. The look is the held folder's
-// listing, or a fresh open of each path. (Wine tells no pending deletion,
-// so a file merely held open by another reads as still there too.)
-TEST(ListedFileOutcome, RemovedOnlyWhenAFreshLookFindsItGoneOrPending) {
-    for (const bool listing_confirms : {true, false}) {
-        SCOPED_TRACE(listing_confirms ? "the folder's listing" : "a fresh open of each path");
-        ScratchFolder scratch("listed-outcome");
-        const std::string plain = scratch / "plain.txt";
-        const std::string taken_back = scratch / "taken-back.txt";
-        for (const std::string& path : {plain, taken_back}) WriteFileBytes(path, "x");
-        const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-        win::UniqueFile other(CreateFileA(taken_back.c_str(), DELETE | GENERIC_READ, share,
-                                          nullptr, OPEN_EXISTING, 0, nullptr));
-        ASSERT_TRUE(other);
+// request back before the last close. (Wine tells no pending deletion, so
+// a file merely held open by another reads as still there too.)
+TEST(ListedFileOutcome, RemovedOnlyWhenAFreshOpenFindsItGoneOrPending) {
+    ScratchFolder scratch("listed-outcome");
+    const std::string plain = scratch / "plain.txt";
+    const std::string taken_back = scratch / "taken-back.txt";
+    for (const std::string& path : {plain, taken_back}) WriteFileBytes(path, "x");
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    win::UniqueFile other(CreateFileA(taken_back.c_str(), DELETE | GENERIC_READ, share, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(other);
 
-        Deletions deletions;
-        EXPECT_EQ(deletions.Delete(plain, listing_confirms).outcome, win::Outcome::Removed);
-        EXPECT_FALSE(FileExists(plain));
+    Deletions deletions;
+    EXPECT_EQ(deletions.Delete(plain).outcome, win::Outcome::Removed);
+    EXPECT_FALSE(FileExists(plain));
 
-        const std::wstring accepted = deletions.Accept(taken_back);
-        ASSERT_FALSE(accepted.empty());
-        FILE_DISPOSITION_INFO keep{FALSE};
-        ASSERT_TRUE(
-            SetFileInformationByHandle(other.get(), FileDispositionInfo, &keep, sizeof keep));
-        EXPECT_EQ(deletions.Confirm(accepted, listing_confirms).outcome, win::Outcome::Failed);
-        EXPECT_TRUE(FileExists(taken_back));
-    }
+    const std::wstring accepted = deletions.Accept(taken_back);
+    ASSERT_FALSE(accepted.empty());
+    FILE_DISPOSITION_INFO keep{FALSE};
+    ASSERT_TRUE(SetFileInformationByHandle(other.get(), FileDispositionInfo, &keep, sizeof keep));
+    EXPECT_EQ(Deletions::Confirm(accepted).outcome, win::Outcome::Failed);
+    EXPECT_TRUE(FileExists(taken_back));
 }
 
 // Files of one folder go through the folder held open, each opened by its

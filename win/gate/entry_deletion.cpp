@@ -1,7 +1,6 @@
 #include "win/gate/entry_deletion.h"
 
 #include "win/gate/native_open.h"
-#include "win/gate/privilege.h"
 #include "win/gate/rule.h"
 #include "win/path_text.h"
 #include "win/paths.h"
@@ -9,12 +8,9 @@
 namespace win::gate {
 
 Outcome DeleteOpenEntry(HANDLE entry, const std::wstring& asked, PathSafety& safety) {
-    // Where the entry really is matters only where the rule holds (rule.h).
-    if (ProcessPrivilege().privileged) {
-        const std::optional<std::wstring> final = FinalPathOf(entry);
-        if (!final && GetLastError() != ERROR_MORE_DATA) return Outcome::Failed;
-        if (!RuleAllows(asked, final.value_or(L""), false, safety)) return Outcome::LeftUnsafe;
-    }
+    const std::optional<std::wstring> final = FinalPathOf(entry);
+    if (!final && GetLastError() != ERROR_MORE_DATA) return Outcome::Failed;
+    if (!RuleAllows(asked, final.value_or(L""), false, safety)) return Outcome::LeftUnsafe;
     return MarkForDeletion(entry) ? Outcome::Removed : Outcome::Failed;
 }
 
