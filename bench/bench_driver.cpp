@@ -270,8 +270,8 @@ int RemovalCommand(const std::string& ours_ini, const std::string& floor_ini, bo
 // them (removal/listed_file.cpp, removal/accepted_deletions.cpp): the full
 // path; the open of each folder of files listed one after another; for
 // each file, the open relative to its folder, the final path compared with
-// the listed one, the disposition, the close, and the fresh open of its
-// path that confirms it is gone. Beside it DeleteFileA
+// the listed one, the disposition and the close; and once for each folder,
+// the listing that confirms its files are gone. Beside it DeleteFileA
 // alone on another copy. Files and shortcuts of the description.
 int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_ini) {
     RecordedItems parts = LoadRecordedItems(parts_ini);
@@ -284,6 +284,16 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
     size_t folders = 0, still_there = 0, elsewhere = 0;
     std::wstring folder;
     win::UniqueFile held;
+    // One listing of the folder once its files are closed: "." and ".."
+    // alone are left.
+    const auto confirm = [&] {
+        const double t = NowMs();
+        win::FolderListing listing(held.get());
+        size_t entries = 0;
+        while (listing.Next()) ++entries;
+        gone_ms += NowMs() - t;
+        if (entries > 2) ++still_there;
+    };
     win::gate::NativeRequest request;
     request.access = DELETE | FILE_READ_ATTRIBUTES;
     request.share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -295,6 +305,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         if (!full) continue;
         const std::wstring in = win::FolderOfPath(*full);
         if (!win::SamePathIgnoringCase(in, folder)) {
+            if (held) confirm();
             folder = in;
             ++folders;
             t = NowMs();
@@ -319,10 +330,8 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         t = NowMs();
         file.handle.reset();
         close_ms += NowMs() - t;
-        t = NowMs();
-        if (win::gate::LookAgain(*full) == win::gate::Look::Present) ++still_there;
-        gone_ms += NowMs() - t;
     }
+    if (held) confirm();
     const double start = NowMs();
     for (const std::string& path : single.files) DeleteFileA(path.c_str());
     const double single_ms = NowMs() - start;

@@ -283,8 +283,8 @@ def main():
             r.note(f"microseconds per listed file ({files / r.med('removal_parts.folders'):.0f} "
                    f"to a folder): full path {us('full_path')}, its folder's open {us('folder')}, "
                    f"open in the folder {us('open')}, final path {us('final_path')}, "
-                   f"disposition {us('disposition')}, close {us('close')}, the fresh open "
-                   f"that confirms each {us('gone')}; all {us(*steps)}; "
+                   f"disposition {us('disposition')}, close {us('close')}, the folder's listing "
+                   f"that confirms them {us('gone')}; all {us(*steps)}; "
                    f"DeleteFileA alone {us('delete_file')}")
 
     # 3. Start-up and 5. memory

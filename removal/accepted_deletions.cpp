@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "win/folder_entries.h"
 #include "win/gate/entry_deletion.h"
 #include "win/gate/folder_probe.h"
 #include "win/path_text.h"
@@ -20,6 +21,29 @@ void AcceptedDeletions::Add(Item item) {
 
 unsigned long AcceptedDeletions::Refused() const {
     return win::gate::ProbeFolderChange(folder_);
+}
+
+// A folder that keeps many other entries is not searched name by name, nor
+// is a name that may be a short one (a tilde), which a listing spells
+// otherwise.
+bool AcceptedDeletions::NoneListed(HANDLE held) const {
+    constexpr int kMostEntries = 64;
+    if (!held) return false;
+    win::FolderListing listing(held);
+    int entries = 0;
+    while (const std::optional<win::FolderListing::Entry> entry = listing.Next()) {
+        if (++entries > kMostEntries) return false;
+        for (const Item& item : waiting_) {
+            const std::wstring_view name = std::wstring_view(item.full).substr(folder_.size());
+            if (name.find(L'~') != std::wstring_view::npos ||
+                CompareStringOrdinal(entry->name.data(), static_cast<int>(entry->name.size()),
+                                     name.data(), static_cast<int>(name.size()),
+                                     TRUE) == CSTR_EQUAL) {
+                return false;
+            }
+        }
+    }
+    return GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 StepResult AcceptedDeletions::ResultOf(const Item& item,

@@ -1,6 +1,8 @@
 // Confirming deletions the system accepted, folder by folder.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +15,11 @@ namespace removal {
 // still refuse it, and some systems say nothing then; and another process
 // that holds the file with delete access may take the request back before
 // the close. So what the system accepted waits here until Settle(), which
-// opens each file's path afresh: a file counts as removed only when it is
-// gone or pending deletion. For one that stays, the folder is asked once
-// whether it allows changes, for the error the log gives.
+// looks afresh: a file counts as removed only when it is gone or pending
+// deletion. Where their folder is held open and one listing of it shows
+// none of their names, they are all gone; else each path is opened afresh.
+// For one that stays, the folder is asked once whether it allows changes,
+// for the error the log gives.
 class AcceptedDeletions {
 public:
     struct Item {
@@ -28,12 +32,18 @@ public:
     bool Fits(const std::wstring& full) const;
     void Add(Item item);
 
+    // Their folder, ending in a backslash.
+    const std::wstring& Folder() const { return folder_; }
+
     // report(item, result) for each, in the order they came; none wait
-    // afterwards.
+    // afterwards. `held` is their folder held open, or null.
     template <typename Report>
-    void Settle(Report report) {
+    void Settle(Report report, HANDLE held) {
+        const bool all_gone = NoneListed(held);
         std::optional<unsigned long> refused;
-        for (const Item& item : waiting_) report(item, ResultOf(item, refused));
+        for (const Item& item : waiting_) {
+            report(item, all_gone ? StepResult{win::Outcome::Removed, 0} : ResultOf(item, refused));
+        }
         waiting_.clear();
     }
 
@@ -41,6 +51,7 @@ private:
     // 0 where the folder allows changes, or the system's error code.
     unsigned long Refused() const;
     StepResult ResultOf(const Item& item, std::optional<unsigned long>& refused) const;
+    bool NoneListed(HANDLE held) const;
 
     std::wstring folder_;  // with its final backslash
     std::vector<Item> waiting_;

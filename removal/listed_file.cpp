@@ -45,11 +45,7 @@ StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::Pa
 
 }  // namespace
 
-ListedFileResult ListedFiles::Delete(const std::wstring& path, win::PathSafety& safety) {
-    const std::optional<std::wstring> made_full =
-        path.empty() ? std::nullopt : win::FullLongPath(path);
-    if (!made_full) return {{win::Outcome::Failed, ERROR_INVALID_NAME}, {}};
-    const std::wstring& full = *made_full;
+ListedFileResult ListedFiles::Delete(const std::wstring& full, win::PathSafety& safety) {
     const std::wstring folder = win::FolderOfPath(full);
     const std::wstring name = full.substr(folder.size());
     // A full path starts with its root: the folder is never empty.
@@ -80,6 +76,10 @@ ListedFileResult ListedFiles::Delete(const std::wstring& path, win::PathSafety& 
         return {{win::Outcome::Failed, error}, {}};
     }
     return {AtRestart(file.get(), full, error, safety), {}};
+}
+
+HANDLE ListedFiles::Held(const std::wstring& folder) const {
+    return win::SamePathIgnoringCase(folder, folder_) ? held_.get() : nullptr;
 }
 
 void ListedFiles::Release() {

@@ -32,9 +32,11 @@ struct ListedFileResult {
 // failure leaves the file as it is.
 class ListedFiles {
 public:
-    // `path` as listed, in wide text.
-    ListedFileResult Delete(const std::wstring& path, win::PathSafety& safety);
+    // `full` is the listed path made full (win::FullLongPath).
+    ListedFileResult Delete(const std::wstring& full, win::PathSafety& safety);
 
+    // The folder held, when it is `folder` (ending in a backslash); else null.
+    HANDLE Held(const std::wstring& folder) const;
     // Lets go of the folder held, which would stand in the way of its removal.
     void Release();
 

@@ -92,20 +92,28 @@ struct SystemActions {
                        : std::wstring(win::log_text::kToolNotStarted)));
     }
 
-    // What the system accepted is confirmed a folder at a time.
+    // What the system accepted is confirmed a folder at a time, while the
+    // folder is still held.
     void Delete(const wchar_t* what, std::wstring path) {
-        ListedFileResult deleted = files.Delete(path, safety);
-        if (deleted.accepted.empty() || !accepted.Fits(deleted.accepted)) Confirm();
+        const std::optional<std::wstring> full =
+            path.empty() ? std::nullopt : win::FullLongPath(path);
+        if (!full || !accepted.Fits(*full)) Confirm();
+        ListedFileResult deleted =
+            full ? files.Delete(*full, safety)
+                 : ListedFileResult{{win::Outcome::Failed, ERROR_INVALID_NAME}, {}};
         if (deleted.accepted.empty()) {
+            Confirm();
             Note(what, path, deleted.result);
         } else {
             accepted.Add({what, std::move(path), std::move(deleted.accepted)});
         }
     }
     void Confirm() {
-        accepted.Settle([this](const AcceptedDeletions::Item& item, StepResult result) {
-            Note(item.what, item.subject, result);
-        });
+        accepted.Settle(
+            [this](const AcceptedDeletions::Item& item, StepResult result) {
+                Note(item.what, item.subject, result);
+            },
+            files.Held(accepted.Folder()));
     }
     // Before any other step: the folder held would stand in its way.
     void Settle() {

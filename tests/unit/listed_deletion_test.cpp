@@ -13,30 +13,33 @@
 #include "support/scratch.h"
 #include "support/unix_side.h"
 #include "win/handles.h"
+#include "win/paths.h"
 
 namespace {
 
 using namespace test_support;
 
 // Deletes listed files one after another, as the removal does: the folder
-// of those listed one after another held; each confirmed by a fresh look.
+// of those listed one after another held; each confirmed by a fresh look,
+// the held folder's listing or a fresh open of its path.
 class Deletions {
 public:
-    removal::StepResult Delete(const std::string& path) {
+    removal::StepResult Delete(const std::string& path, bool listing_confirms = true) {
         const std::wstring accepted = Accept(path);
-        return accepted.empty() ? last_.result : Confirm(accepted);
+        return accepted.empty() ? last_.result : Confirm(accepted, listing_confirms);
     }
     // Accepted, not yet confirmed: another process may act in between.
     std::wstring Accept(const std::string& path) {
-        last_ = files_.Delete(Wide(path), safety_);
+        last_ = files_.Delete(win::FullLongPath(Wide(path)).value_or(L""), safety_);
         return last_.accepted;
     }
-    static removal::StepResult Confirm(const std::wstring& accepted_path) {
+    removal::StepResult Confirm(const std::wstring& accepted_path, bool listing_confirms) {
         removal::AcceptedDeletions accepted;
         accepted.Add({L"file", accepted_path, accepted_path});
         removal::StepResult settled;
         accepted.Settle([&](const removal::AcceptedDeletions::Item&,
-                            removal::StepResult result) { settled = result; });
+                            removal::StepResult result) { settled = result; },
+                        listing_confirms ? files_.Held(accepted.Folder()) : nullptr);
         return settled;
     }
 
@@ -50,30 +53,35 @@ removal::StepResult DeleteAndSettle(const std::string& path) {
     return Deletions().Delete(path);
 }
 
-// A file counts as removed only when a fresh open finds it gone or pending
+// A file counts as removed only when a fresh look finds it gone or pending
 // deletion: another process that holds it with delete access can take the
-// request back before the last close. (Wine tells no pending deletion, so
-// a file merely held open by another reads as still there too.)
-TEST(ListedFileOutcome, RemovedOnlyWhenAFreshOpenFindsItGoneOrPending) {
-    ScratchFolder scratch("listed-outcome");
-    const std::string plain = scratch / "plain.txt";
-    const std::string taken_back = scratch / "taken-back.txt";
-    for (const std::string& path : {plain, taken_back}) WriteFileBytes(path, "x");
-    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    win::UniqueFile other(CreateFileA(taken_back.c_str(), DELETE | GENERIC_READ, share, nullptr,
-                                      OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(other);
+// request back before the last close. The look is one listing of the held
+// folder, or a fresh open of each path. (Wine tells no pending deletion,
+// so a file merely held open by another reads as still there too.)
+TEST(ListedFileOutcome, RemovedOnlyWhenAFreshLookFindsItGoneOrPending) {
+    for (const bool listing_confirms : {true, false}) {
+        SCOPED_TRACE(listing_confirms ? "the folder's listing" : "a fresh open of each path");
+        ScratchFolder scratch("listed-outcome");
+        const std::string plain = scratch / "plain.txt";
+        const std::string taken_back = scratch / "taken-back.txt";
+        for (const std::string& path : {plain, taken_back}) WriteFileBytes(path, "x");
+        const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        win::UniqueFile other(CreateFileA(taken_back.c_str(), DELETE | GENERIC_READ, share,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(other);
 
-    Deletions deletions;
-    EXPECT_EQ(deletions.Delete(plain).outcome, win::Outcome::Removed);
-    EXPECT_FALSE(FileExists(plain));
+        Deletions deletions;
+        EXPECT_EQ(deletions.Delete(plain, listing_confirms).outcome, win::Outcome::Removed);
+        EXPECT_FALSE(FileExists(plain));
 
-    const std::wstring accepted = deletions.Accept(taken_back);
-    ASSERT_FALSE(accepted.empty());
-    FILE_DISPOSITION_INFO keep{FALSE};
-    ASSERT_TRUE(SetFileInformationByHandle(other.get(), FileDispositionInfo, &keep, sizeof keep));
-    EXPECT_EQ(Deletions::Confirm(accepted).outcome, win::Outcome::Failed);
-    EXPECT_TRUE(FileExists(taken_back));
+        const std::wstring accepted = deletions.Accept(taken_back);
+        ASSERT_FALSE(accepted.empty());
+        FILE_DISPOSITION_INFO keep{FALSE};
+        ASSERT_TRUE(
+            SetFileInformationByHandle(other.get(), FileDispositionInfo, &keep, sizeof keep));
+        EXPECT_EQ(deletions.Confirm(accepted, listing_confirms).outcome, win::Outcome::Failed);
+        EXPECT_TRUE(FileExists(taken_back));
+    }
 }
 
 // Files of one folder go through the folder held open, each opened by its
