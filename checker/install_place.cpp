@@ -82,6 +82,8 @@ InstallPlace JudgeInstallPlace(std::string_view folder, win::LeadBytePredicate i
         win::PathComponents(folder.substr(3), is_lead_byte, "\\/");
     for (std::string_view name : names) {
         if (!IsPlainName(name, is_lead_byte)) return InstallPlace::NotJudged;
+    }
+    for (std::string_view name : names) {
         if (Is(name, "AppData")) return InstallPlace::OneUsers;
     }
     if (names.empty() || (folder[0] != 'C' && folder[0] != 'c')) {

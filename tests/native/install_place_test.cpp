@@ -44,6 +44,7 @@ TEST(InstallPlace, EachPlaceIsJudgedByTheRightsWindowsGivesIt) {
         {"D:\\Profiles\\ann\\AppData\\Roaming\\Sample\\", InstallPlace::OneUsers},
         // Names that say nothing of where the folder is.
         {"C:\\Program Files\\..\\Apps\\", InstallPlace::NotJudged},
+        {"C:\\Users\\ann\\AppData\\..\\..\\Public\\", InstallPlace::NotJudged},
         {"C:\\Program Files\\.\\Sample\\", InstallPlace::NotJudged},
         {"C:\\PROGRA~1\\Sample\\", InstallPlace::NotJudged},
         {"C:\\Program Files.\\Sample\\", InstallPlace::NotJudged},
