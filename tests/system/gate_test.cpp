@@ -171,9 +171,8 @@ TEST(PlantedLibrary, TheRegistrationToolSearchesNeitherTheCurrentFolderNorPath) 
         const std::string server = inst.Folder() + "viewer.ocx";
         CopyFileTo(PathFromEnvironment("TEST_DEPENDENT_SERVER"), server);
         inst.WriteDescription(
-            "[uninstall12]\r\nappname=Sample Viewer 1.5\r\n6=%s has been "
-            "removed.\r\n[oth]\r\ncount=1\r\n1=" +
-            server + "\r\n1dllocx=1\r\n");
+            "[uninstall12]\r\nappname=Sample Viewer 1.5\r\n[oth]\r\ncount=1\r\n1=" + server +
+            "\r\n1dllocx=1\r\n");
         const std::string open = inst.Scratch() / "open";
         MakeFolders(open);
         CopyFileTo(PathFromEnvironment("TEST_PLANTED_DEPENDENCY"),

@@ -24,14 +24,15 @@ const char kLinks[] = "Software\\UninstallerTests\\RegLinks";
 TEST(RegistryLinkRun, NothingBehindALinkInTheUsersKeysGoesAndTheLinkStays) {
     struct Case {
         const char* name;
+        const char* scratch;  // one each: the last run's batch file may still be at work
         HKEY victim_root;
         std::string victim;      // below victim_root
         std::wstring real_root;  // the victim root's real name
     };
     const Case cases[] = {
-        {"into the machine's keys", HKEY_LOCAL_MACHINE, "Software\\UninstallerTests\\LinkVictim",
-         L"\\REGISTRY\\MACHINE"},
-        {"into another key of the user's", HKEY_CURRENT_USER,
+        {"into the machine's keys", "registry-link-machine", HKEY_LOCAL_MACHINE,
+         "Software\\UninstallerTests\\LinkVictim", L"\\REGISTRY\\MACHINE"},
+        {"into another key of the user's", "registry-link-user", HKEY_CURRENT_USER,
          "Software\\UninstallerTests\\LinkVictim", UserHive()},
     };
     for (const Case& c : cases) {
@@ -51,24 +52,17 @@ TEST(RegistryLinkRun, NothingBehindALinkInTheUsersKeysGoesAndTheLinkStays) {
 
         // Every list that names keys, through the link and at the link itself.
         const std::string user = "HKEY_CURRENT_USER\\" + link;
-        Installation inst("registry-link");
-        inst.WriteDescription(SampleDescription("[reg1]\r\nroot=HKEY_CURRENT_USER\r\nkey=" + link +
-                                                    "\r\nvalue=Value\r\n"
-                                                    "[reg2]\r\nroot=HKEY_CURRENT_USER\r\nkey=" +
-                                                    link +
-                                                    "\\Deep\r\nvalue=Inner\r\n"
-                                                    "[emptykey]\r\ncount=2\r\n1=" +
-                                                    link +
-                                                    "\\Empty\r\n1root=HKEY_CURRENT_USER\r\n"
-                                                    "2=" +
-                                                    link +
-                                                    "\\Deep\\Sub\r\n2root=HKEY_CURRENT_USER\r\n"
-                                                    "[wholekey]\r\ncount=2\r\n1=" +
-                                                    link +
-                                                    "\\Deep\r\n1root=HKEY_CURRENT_USER\r\n"
-                                                    "2=" +
-                                                    link + "\r\n2root=HKEY_CURRENT_USER\r\n",
-                                                "regcount=2\r\n"));
+        Installation inst(c.scratch);
+        auto key_entry = [&](const std::string& n, const std::string& below) {
+            return n + "=" + link + below + "\r\n" + n + "root=HKEY_CURRENT_USER\r\n";
+        };
+        const std::string lists =
+            "[reg1]\r\nroot=HKEY_CURRENT_USER\r\nkey=" + link + "\r\nvalue=Value\r\n" +
+            "[reg2]\r\nroot=HKEY_CURRENT_USER\r\nkey=" + link + "\\Deep\r\nvalue=Inner\r\n" +
+            "[emptykey]\r\ncount=2\r\n" + key_entry("1", "\\Empty") +
+            key_entry("2", "\\Deep\\Sub") + "[wholekey]\r\ncount=2\r\n" + key_entry("1", "\\Deep") +
+            key_entry("2", "");
+        inst.WriteDescription(SampleDescription(lists, "regcount=2\r\n"));
         const std::string log = inst.Scratch() / "run.log";
         std::optional<DWORD> code;
         {
