@@ -54,7 +54,8 @@ void WarnOfAnOpenFolder(win::Log& log) {
     if (!log.Keeps() || !InstallFolder || !win::gate::ProcessPrivilege().privileged) return;
     win::PathSafety safety;
     if (safety.OnlyAdministratorsCanChangeFolder(InstallFolder->Path())) return;
-    log.Line(win::log_text::kOpenFolderWarning + InstallDir + win::log_text::kOpenFolderWarningEnd);
+    log.Line(std::wstring(win::log_text::kWarning) + win::log_text::kOpenFolder + InstallDir +
+             win::log_text::kOpenFolderEnd);
 }
 
 }  // namespace

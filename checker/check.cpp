@@ -9,6 +9,7 @@
 #include "win/path_text.h"
 #include "checker/code_page.h"
 #include "checker/debris_rules.h"
+#include "checker/install_place.h"
 #include "checker/path_rules.h"
 #include "checker/vocabulary.h"
 #include "description/document_reader.h"
@@ -571,6 +572,12 @@ CheckResult CheckDescription(std::string_view file_bytes, const CheckOptions& op
     std::vector<IniLine> lines;
     IniDocument document = IniDocument::Parse(text, &lines, form);
     Checks(document, lines, options, result).Run();
+    if (!options.install_dir.empty()) {
+        const std::string warning = InstallPlaceWarning(
+            options.install_dir,
+            JudgeInstallPlace(options.install_dir, LeadByteRule(options.code_page)));
+        if (!warning.empty()) result.findings.push_back({0, Severity::Warning, warning});
+    }
     std::stable_sort(result.findings.begin(), result.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return result;

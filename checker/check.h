@@ -16,7 +16,7 @@ namespace checker {
 enum class Severity { Error, Warning };
 
 struct Finding {
-    int line = 1;  // of the key, or of its section when the key is missing
+    int line = 1;  // of the key, or of its section when the key is missing; 0 for no line
     Severity severity = Severity::Warning;
     std::string message;
 };

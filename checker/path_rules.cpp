@@ -25,8 +25,14 @@ bool LeadOtherDoubleByte(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
 
-// The device a name stands for in whatever folder, or empty: the part
-// before its first "." with trailing blanks dropped, in any case.
+// The system drops trailing dots and blanks from a file name.
+std::string_view AsStored(std::string_view name) {
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+    return name;
+}
+
+}  // namespace
+
 std::string_view DeviceOf(std::string_view name) {
     std::string_view base = name.substr(0, name.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
@@ -38,14 +44,6 @@ std::string_view DeviceOf(std::string_view name) {
                            SameAsciiCaseBlind(base.substr(0, 3), "LPT"));
     return numbered ? base : std::string_view();
 }
-
-// The system drops trailing dots and blanks from a file name.
-std::string_view AsStored(std::string_view name) {
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
-    return name;
-}
-
-}  // namespace
 
 bool SameAsciiCaseBlind(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -25,6 +25,10 @@ win::LeadBytePredicate LeadByteRule(int code_page);
 std::string_view FileNameOf(std::string_view path, win::LeadBytePredicate is_lead_byte);
 std::string_view ExtensionOf(std::string_view name);
 
+// The device a name stands for in whatever folder, or empty: the part
+// before its first "." with trailing blanks dropped, in any case.
+std::string_view DeviceOf(std::string_view name);
+
 // Equality once a..z are upper-cased on both sides.
 bool SameAsciiCaseBlind(std::string_view a, std::string_view b);
 

@@ -203,9 +203,8 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
     };
     std::string out;
     for (const Finding& f : r.findings) {
-        out +=
-            line(file.name + ":" + std::to_string(f.line) + ": " + SeverityName(f.severity) + ": ",
-                 f.message);
+        const std::string place = f.line ? ":" + std::to_string(f.line) : std::string();
+        out += line(file.name + place + ": " + SeverityName(f.severity) + ": ", f.message);
     }
     if (r.app_key.empty()) {
         out += prefix + "AppKey is empty: no uninstall entry to create or remove\n";
@@ -275,9 +274,9 @@ std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions
         out += ",\n      \"findings\": [";
         for (size_t k = 0; k < r.findings.size(); ++k) {
             const Finding& f = r.findings[k];
-            out += std::string(k ? "," : "") + "\n        {\"line\": " + std::to_string(f.line) +
-                   ", \"severity\": \"" + SeverityName(f.severity) +
-                   "\", \"message\": " + text(f.message) + "}";
+            out += std::string(k ? "," : "") + "\n        {\"line\": " +
+                   (f.line ? std::to_string(f.line) : std::string("null")) + ", \"severity\": \"" +
+                   SeverityName(f.severity) + "\", \"message\": " + text(f.message) + "}";
         }
         out += r.findings.empty() ? "]" : "\n      ]";
         out += ",\n      \"app_name\": " + text(r.app_name);

@@ -3,6 +3,7 @@
 set(CHECKER_SOURCES
   checker/check.cpp
   checker/debris_rules.cpp
+  checker/install_place.cpp
   checker/path_rules.cpp
   checker/program_view.cpp
   checker/report.cpp

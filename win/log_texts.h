@@ -29,25 +29,29 @@ inline constexpr wchar_t kRightsToEntry[] = L"rights to delete the uninstall ent
 inline constexpr wchar_t kNoEntry[] = L"there is none";
 inline constexpr wchar_t kRightsMissing[] = L"the rights to remove are missing: nothing removed";
 inline constexpr wchar_t kElevatedCopy[] = L"elevated copy ";
-inline constexpr wchar_t kUnregistered[] = L"unregistered, exit code ";
+// The tool's exit code tells whether it unregistered the server: 0 only.
+inline constexpr wchar_t kUnregistered[] = L"the registration tool ended with exit code ";
 inline constexpr wchar_t kToolNotStarted[] = L"the registration tool did not start";
 inline constexpr wchar_t kSweepPassedOver[] = L"left: a link, or a name that could lead elsewhere";
 inline constexpr wchar_t kSweepNotDone[] =
     L"not done: no installation that may be emptied; what is in it stays";
 inline constexpr wchar_t kNothingInstalled[] =
     L"Nothing installed here: the folder holds only the program, and no uninstall entry names it";
-inline constexpr wchar_t kOpenFolderWarning[] =
-    L"Warning: others than administrators may change the installation folder ";
-inline constexpr wchar_t kOpenFolderWarningEnd[] = L" or a folder above it";
+inline constexpr wchar_t kWarning[] = L"Warning: ";
+// The checker reports the same words for a folder it judges by its path.
+inline constexpr wchar_t kOpenFolder[] =
+    L"others than administrators may change the installation folder ";
+inline constexpr wchar_t kOpenFolderEnd[] = L" or a folder above it";
 inline constexpr wchar_t kBatchFile[] = L"batch file ";
 inline constexpr wchar_t kStarted[] = L"started";
 inline constexpr wchar_t kNotStarted[] = L"not started";
 
 inline constexpr const wchar_t* kAll[] = {
-    kDescription,    kFound,          kNotFound,        kArgumentIgnored,   kExitCode,
-    kRightsInFolder, kRightsToEntry,  kNoEntry,         kRightsMissing,     kElevatedCopy,
-    kUnregistered,   kToolNotStarted, kSweepPassedOver, kSweepNotDone,      kNothingInstalled,
-    kBatchFile,      kStarted,        kNotStarted,      kOpenFolderWarning, kOpenFolderWarningEnd,
+    kDescription,    kFound,          kNotFound,        kArgumentIgnored, kExitCode,
+    kRightsInFolder, kRightsToEntry,  kNoEntry,         kRightsMissing,   kElevatedCopy,
+    kUnregistered,   kToolNotStarted, kSweepPassedOver, kSweepNotDone,    kNothingInstalled,
+    kBatchFile,      kStarted,        kNotStarted,      kWarning,         kOpenFolder,
+    kOpenFolderEnd,
 };
 
 }  // namespace log_text

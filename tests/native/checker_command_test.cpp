@@ -121,6 +121,51 @@ TEST(CheckerCommand, WarningsAloneExitWith0) {
         << run.output;
 }
 
+// An installation folder that others than administrators may change is
+// warned of in the words of the program's log, on no line of the file; in
+// the JSON too, with no line.
+TEST(CheckerCommand, AnInstallationFolderThatOthersMayChangeIsWarnedOf) {
+    const std::string logged =
+        "warning: others than administrators may change the installation folder ";
+    struct Case {
+        const char* options;
+        const char* folder;  // as the warning names it; empty for none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--install-dir 'C:\\Program Files\\Sample Viewer'", "", ""},
+        {"--install-dir 'C:\\Apps\\Sample'", "C:\\Apps\\Sample\\",
+         "gives signed-in users the rights to change it"},
+        {"--install-dir '\\\\server\\apps\\Sample\\'", "\\\\server\\apps\\Sample\\", "a share"},
+        {"--per-user --install-dir 'C:\\Users\\ann\\AppData\\Local\\Programs\\Sample'",
+         "C:\\Users\\ann\\AppData\\Local\\Programs\\Sample\\",
+         "this concerns only a run with full rights by another account"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const CommandResult run = Check(std::string(c.options) + " '" + kSample + "'");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        const std::string head = kSample + ": " + logged;
+        if (*c.folder == '\0') {
+            EXPECT_FALSE(Contains(run.output, logged)) << run.output;
+            EXPECT_TRUE(Contains(run.output, "0 errors, 0 warnings\n")) << run.output;
+            continue;
+        }
+        EXPECT_TRUE(Contains(run.output, head + c.folder + " or a folder above it: "))
+            << run.output;
+        EXPECT_TRUE(Contains(run.output, c.reason)) << run.output;
+        EXPECT_TRUE(Contains(run.output, "0 errors, 1 warning\n")) << run.output;
+    }
+    const char* summary =
+        "import json, sys\n"
+        "f = json.load(sys.stdin)['files'][0]\n"
+        "print([(x['line'], x['severity'], x['message'][:40]) for x in f['findings']])\n";
+    const CommandResult json =
+        RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json --install-dir 'C:\\Apps' '" +
+                   kSample + "' | python3 -c \"" + summary + "\"");
+    EXPECT_EQ(json.output, "[(None, 'warning', 'others than administrators may change th')]\n");
+}
+
 TEST(CheckerCommand, UsageFaultsAndUnreadableFilesExitWith2) {
     struct Case {
         std::string arguments;

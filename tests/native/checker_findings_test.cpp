@@ -262,7 +262,11 @@ const FindingsCase kCases[] = {
              "2=Software\\Microsoft\r\n2root=HKEY_LOCAL_MACHINE\r\n"     // 23, 24
              "3=Software\\Acme\\*\r\n3root=HKEY_CURRENT_USER\r\n"      // 25, 26
              "4=\r\n4root=HKEY_CURRENT_USER\r\n",                     // 27, 28
-     {{13, E, "entry 2 of [wholedir] \"Acme\\Notes\": not a full path"},
+     // Of the installation folder, not of a line: a folder of C:\ that others may change.
+     {{0, W,
+       "others than administrators may change the installation folder C:\\Apps\\Sample\\ or a "
+       "folder above it"},
+      {13, E, "entry 2 of [wholedir] \"Acme\\Notes\": not a full path"},
       {14, E, "entry 3 of [wholedir] \"C:\\Users\\*\\AppData\\Acme\": has wildcards"},
       {15, E, "entry 4 of [wholedir] \"C:\\Program Files\": a protected folder"},
       {16, E, "entry 5 of [wholedir] \"C:\\Apps\\Sample\\\": the installation folder"},

@@ -2,7 +2,8 @@
 // the description changed while the window shows, the log's folder
 // swapped for a link or not there yet, and the batch file's folder in a
 // temporary folder that others may change, with a process racing to swap
-// it. Under Wine every run is privileged, so the gate's rule always holds.
+// it, and a library a COM server needs planted in the current folder or on
+// PATH. Under Wine every run is privileged, so the gate's rule always holds.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/installation.h"
 #include "support/program_driver.h"
@@ -145,6 +147,71 @@ TEST(BatchPlace, NeverInATemporaryFolderThatOthersMayChange) {
     EXPECT_FALSE(seen) << "a batch folder was made in a temporary folder that others may change";
     EXPECT_FALSE(FileExists(marker));
     EXPECT_TRUE(removed) << "the program did not remove itself";
+}
+
+// A listed COM server needs a library that lies neither beside it nor in
+// the system folder; whoever may change the program's current folder, or a
+// folder on its PATH, puts one of that name there. The registration tool
+// never loads it, the log tells what the tool answered, and nothing but
+// the listed server goes.
+TEST(PlantedLibrary, TheRegistrationToolSearchesNeitherTheCurrentFolderNorPath) {
+    struct Case {
+        const char* name;
+        const char* scratch;  // one each: the last run's batch file may still be at work
+        bool as_current_folder;
+        bool on_path;
+    };
+    const Case cases[] = {
+        {"the current folder", "gate-planted-current", true, false},
+        {"a folder on PATH", "gate-planted-path", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation inst(c.scratch);
+        const std::string server = inst.Folder() + "viewer.ocx";
+        CopyFileTo(PathFromEnvironment("TEST_DEPENDENT_SERVER"), server);
+        inst.WriteDescription(
+            "[uninstall12]\r\nappname=Sample Viewer 1.5\r\n[oth]\r\ncount=1\r\n1=" + server +
+            "\r\n1dllocx=1\r\n");
+        const std::string open = inst.Scratch() / "open";
+        MakeFolders(open);
+        CopyFileTo(PathFromEnvironment("TEST_PLANTED_DEPENDENCY"),
+                   open + "\\planted_dependency.dll");
+        WriteFileBytes(open + "\\notes.txt", "keep");
+        AnyoneMayChange(open);
+        const std::string marker = open + "\\planted-dependency-loaded.txt";
+        const std::string log = inst.Scratch() / "run.log";
+
+        std::vector<char> path(32768);
+        path.resize(GetEnvironmentVariableA("PATH", path.data(), 32768));
+        const std::string saved_path(path.begin(), path.end());
+        if (c.on_path) SetEnvironmentVariableA("PATH", (open + ";" + saved_path).c_str());
+        std::optional<DWORD> code;
+        {
+            ProgramRun run(inst.Exe(), c.as_current_folder ? open : inst.Scratch().Path(),
+                           "/S \"/LOG=" + log + "\"");
+            code = run.WaitForExit(60000);
+        }
+        SetEnvironmentVariableA("PATH", saved_path.c_str());
+
+        EXPECT_EQ(code, std::optional<DWORD>(0));
+        EXPECT_FALSE(FileExists(marker)) << "the planted library was loaded";
+        // The server cannot load without its library: the tool says so, and
+        // the log gives its answer, never that the server was unregistered.
+        const std::string logged = ReadFileBytes(log);
+        const std::string head =
+            "COM server " + server + ": the registration tool ended with exit code ";
+        const size_t at = logged.find(head);
+        ASSERT_NE(at, std::string::npos) << logged;
+        const std::string tool_code =
+            logged.substr(at + head.size(), logged.find_first_of("\r\n", at) - at - head.size());
+        EXPECT_NE(tool_code, "0") << logged;
+        EXPECT_EQ(logged.find("unregistered"), std::string::npos) << logged;
+        EXPECT_NE(logged.find("file " + server + ": removed"), std::string::npos) << logged;
+        EXPECT_FALSE(FileExists(server));
+        EXPECT_TRUE(FileExists(open + "\\planted_dependency.dll"));
+        EXPECT_EQ(ReadFileBytes(open + "\\notes.txt"), "keep");
+    }
 }
 
 }  // namespace

@@ -7,16 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/installation.h"
 #include "support/program_driver.h"
+#include "support/registry_links.h"
 #include "support/unix_side.h"
 #include "win/handles.h"
-#include "win/gate/registry_key.h"
-#include "win/gate/registry_link.h"
 
 namespace {
 
@@ -27,64 +25,6 @@ const char kTarget[] = "Software\\UninstallerTests\\WholeTarget";  // below HKEY
 const char kUserUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 const char kPending[] = "PendingFileRenameOperations";
-
-void MakeKey(HKEY root, const std::string& key) {
-    HKEY made = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_READ, nullptr, &made, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(made);
-}
-
-// A registry link to a key known by its real name.
-void MakeKeyLink(HKEY root, const std::string& key, const std::wstring& target) {
-    HKEY made = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
-                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &made, nullptr),
-              ERROR_SUCCESS);
-    const LONG set = RegSetValueExW(made, L"SymbolicLinkValue", 0, REG_LINK,
-                                    reinterpret_cast<const BYTE*>(target.data()),
-                                    static_cast<DWORD>(target.size() * sizeof(wchar_t)));
-    RegCloseKey(made);
-    ASSERT_EQ(set, ERROR_SUCCESS);
-}
-
-// Deletes an opened key with its subkeys, each opened as itself:
-// RegDeleteTree would follow a link and empty what it names.
-void DeleteTreeAsItself(HKEY key) {
-    std::vector<std::wstring> names;
-    wchar_t name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = 256;
-        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        names.emplace_back(name, length);
-    }
-    for (const std::wstring& subkey : names) {
-        const win::gate::OpenedKey opened =
-            win::gate::OpenSubkeyAsItself(key, subkey, DELETE | KEY_READ);
-        if (opened.found == win::gate::KeyFound::Opened) DeleteTreeAsItself(opened.key.get());
-        if (opened.key) win::gate::DeleteOpenedLink(opened.key.get());
-    }
-}
-
-void DeleteTreeAsItself(HKEY root, const std::string& key) {
-    const win::gate::OpenedKey opened =
-        win::gate::OpenKeyAsItself(root, Wide(key), DELETE | KEY_READ);
-    if (opened.found != win::gate::KeyFound::Opened) return;
-    DeleteTreeAsItself(opened.key.get());
-    win::gate::DeleteOpenedKey(opened.key.get());
-}
-
-// The real name of the running user's hive ("\REGISTRY\USER\S-1-...").
-std::wstring UserHive() {
-    const win::gate::OpenedKey software =
-        win::gate::OpenKeyAsItself(HKEY_CURRENT_USER, L"Software", KEY_QUERY_VALUE);
-    const std::optional<std::wstring> real =
-        software.key ? win::gate::RealKeyName(software.key.get()) : std::nullopt;
-    return real ? real->substr(0, real->find_last_of(L'\\')) : std::wstring();
-}
 
 bool PendingDelete(const std::string& path) {
     win::UniqueKey key;

@@ -1,0 +1,88 @@
+#include "support/registry_links.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "support/scratch.h"
+#include "win/gate/registry_key.h"
+#include "win/gate/registry_link.h"
+
+namespace test_support {
+namespace {
+
+void DeleteTreeAsItself(HKEY key) {
+    std::vector<std::wstring> names;
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        names.emplace_back(name, length);
+    }
+    for (const std::wstring& subkey : names) {
+        const win::gate::OpenedKey opened =
+            win::gate::OpenSubkeyAsItself(key, subkey, DELETE | KEY_READ);
+        if (opened.found == win::gate::KeyFound::Opened) DeleteTreeAsItself(opened.key.get());
+        if (opened.key) win::gate::DeleteOpenedLink(opened.key.get());
+    }
+}
+
+// The key's parent and its last name.
+std::pair<std::string, std::string> ParentAndName(const std::string& key) {
+    const size_t last = key.rfind('\\');
+    if (last == std::string::npos) return {std::string(), key};
+    return {key.substr(0, last), key.substr(last + 1)};
+}
+
+}  // namespace
+
+void MakeKey(HKEY root, const std::string& key) {
+    HKEY made = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_READ, nullptr, &made, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(made);
+}
+
+void MakeKeyLink(HKEY root, const std::string& key, const std::wstring& target) {
+    HKEY made = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &made, nullptr),
+              ERROR_SUCCESS);
+    const LONG set = RegSetValueExW(made, L"SymbolicLinkValue", 0, REG_LINK,
+                                    reinterpret_cast<const BYTE*>(target.data()),
+                                    static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+    RegCloseKey(made);
+    ASSERT_EQ(set, ERROR_SUCCESS);
+}
+
+bool IsKeyLink(HKEY root, const std::string& key) {
+    const auto [parent_path, name] = ParentAndName(key);
+    const win::gate::OpenedKey parent =
+        win::gate::OpenKeyAsItself(root, Wide(parent_path), KEY_READ);
+    if (parent.found != win::gate::KeyFound::Opened) return false;
+    const win::gate::OpenedKey opened =
+        win::gate::OpenSubkeyAsItself(parent.key.get(), Wide(name), KEY_QUERY_VALUE);
+    return opened.found == win::gate::KeyFound::Link && opened.key;
+}
+
+void DeleteTreeAsItself(HKEY root, const std::string& key) {
+    const win::gate::OpenedKey opened =
+        win::gate::OpenKeyAsItself(root, Wide(key), DELETE | KEY_READ);
+    if (opened.found != win::gate::KeyFound::Opened) return;
+    DeleteTreeAsItself(opened.key.get());
+    win::gate::DeleteOpenedKey(opened.key.get());
+}
+
+std::wstring UserHive() {
+    const win::gate::OpenedKey software =
+        win::gate::OpenKeyAsItself(HKEY_CURRENT_USER, L"Software", KEY_QUERY_VALUE);
+    const std::optional<std::wstring> real =
+        software.key ? win::gate::RealKeyName(software.key.get()) : std::nullopt;
+    return real ? real->substr(0, real->find_last_of(L'\\')) : std::wstring();
+}
+
+}  // namespace test_support
