@@ -88,8 +88,9 @@ struct SystemActions {
         }
         const std::optional<unsigned long> code = UnregisterComponent(wide, safety);
         log.Line(L"COM server " + wide + L": " +
-                 (code ? win::log_text::kUnregistered + win::Decimal(*code)
-                       : std::wstring(win::log_text::kToolNotStarted)));
+                 (!code        ? std::wstring(win::log_text::kToolNotStarted)
+                  : *code == 0 ? std::wstring(win::log_text::kUnregistered)
+                               : win::log_text::kToolEnded + win::Decimal(*code)));
     }
 
     // What the system accepted is confirmed a folder at a time, while the
@@ -109,11 +110,9 @@ struct SystemActions {
         }
     }
     void Confirm() {
-        accepted.Settle(
-            [this](const AcceptedDeletions::Item& item, StepResult result) {
-                Note(item.what, item.subject, result);
-            },
-            files.Held(accepted.Folder()));
+        accepted.Settle([this](const AcceptedDeletions::Item& item,
+                               StepResult result) { Note(item.what, item.subject, result); },
+                        files.Held(accepted.Folder()));
     }
     // Before any other step: the folder held would stand in its way.
     void Settle() {

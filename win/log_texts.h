@@ -30,7 +30,8 @@ inline constexpr wchar_t kNoEntry[] = L"there is none";
 inline constexpr wchar_t kRightsMissing[] = L"the rights to remove are missing: nothing removed";
 inline constexpr wchar_t kElevatedCopy[] = L"elevated copy ";
 // The tool's exit code tells whether it unregistered the server: 0 only.
-inline constexpr wchar_t kUnregistered[] = L"the registration tool ended with exit code ";
+inline constexpr wchar_t kUnregistered[] = L"unregistered";
+inline constexpr wchar_t kToolEnded[] = L"the registration tool ended with exit code ";
 inline constexpr wchar_t kToolNotStarted[] = L"the registration tool did not start";
 inline constexpr wchar_t kSweepPassedOver[] = L"left: a link, or a name that could lead elsewhere";
 inline constexpr wchar_t kSweepNotDone[] =
@@ -47,11 +48,11 @@ inline constexpr wchar_t kStarted[] = L"started";
 inline constexpr wchar_t kNotStarted[] = L"not started";
 
 inline constexpr const wchar_t* kAll[] = {
-    kDescription,    kFound,          kNotFound,        kArgumentIgnored, kExitCode,
-    kRightsInFolder, kRightsToEntry,  kNoEntry,         kRightsMissing,   kElevatedCopy,
-    kUnregistered,   kToolNotStarted, kSweepPassedOver, kSweepNotDone,    kNothingInstalled,
-    kBatchFile,      kStarted,        kNotStarted,      kWarning,         kOpenFolder,
-    kOpenFolderEnd,
+    kDescription,      kFound,         kNotFound,       kArgumentIgnored, kExitCode,
+    kRightsInFolder,   kRightsToEntry, kNoEntry,        kRightsMissing,   kElevatedCopy,
+    kUnregistered,     kToolEnded,     kToolNotStarted, kSweepPassedOver, kSweepNotDone,
+    kNothingInstalled, kBatchFile,     kStarted,        kNotStarted,      kWarning,
+    kOpenFolder,       kOpenFolderEnd,
 };
 
 }  // namespace log_text
