@@ -74,7 +74,9 @@ TEST(LogPlace, NewFoldersAreMadeAndALinkedFolderIsNotWrittenThrough) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Installation inst("gate-log");
+        // A folder of its own: the previous row's batch file may still be
+        // emptying its folder.
+        Installation inst("gate-log-" + std::to_string(&c - cases));
         inst.WriteDescription(DescriptionListing(inst, ""));
         inst.WriteFile("viewer.exe");
         MakeFolders(inst.Scratch() / "elsewhere");
