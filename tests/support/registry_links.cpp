@@ -47,6 +47,16 @@ void MakeKey(HKEY root, const std::string& key) {
     RegCloseKey(made);
 }
 
+UserUninstallKey::UserUninstallKey() {
+    if (RegKeyExists(HKEY_CURRENT_USER, kUserUninstall)) return;
+    MakeKey(HKEY_CURRENT_USER, kUserUninstall);
+    made_ = true;
+}
+
+UserUninstallKey::~UserUninstallKey() {
+    if (made_) DeleteRegTree(HKEY_CURRENT_USER, kUserUninstall);
+}
+
 void MakeKeyLink(HKEY root, const std::string& key, const std::wstring& target) {
     HKEY made = nullptr;
     ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,

@@ -11,6 +11,21 @@ namespace test_support {
 
 void MakeKey(HKEY root, const std::string& key);
 
+inline constexpr char kUserUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// The user's uninstall key for the life of a test: made when the prefix
+// has none, and then deleted again.
+class UserUninstallKey {
+public:
+    UserUninstallKey();
+    ~UserUninstallKey();
+    UserUninstallKey(const UserUninstallKey&) = delete;
+    UserUninstallKey& operator=(const UserUninstallKey&) = delete;
+
+private:
+    bool made_ = false;
+};
+
 // A registry link to a key known by its real name.
 void MakeKeyLink(HKEY root, const std::string& key, const std::wstring& target);
 

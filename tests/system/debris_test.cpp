@@ -11,21 +11,14 @@
 
 #include "support/installation.h"
 #include "support/program_driver.h"
+#include "support/registry_links.h"
 
 namespace {
 
 using namespace test_support;
 
 const char kKeys[] = "Software\\UninstallerTests\\Debris";
-const char kUserUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char kLinks[] = "C:\\uninstaller-links\\";  // made by tests/make_links.sh
-
-void MakeKey(HKEY root, const std::string& key) {
-    HKEY made = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_READ, nullptr, &made, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(made);
-}
 
 // The key a path with stray separators names.
 std::string NormalKey(std::string key) {
@@ -64,26 +57,18 @@ struct Row {
 class Debris : public ::testing::Test {
 protected:
     void SetUp() override { Clean(); }
-    void TearDown() override {
-        Clean();
-        // Made by the test only when the prefix had none.
-        if (made_user_uninstall_) DeleteRegTree(HKEY_CURRENT_USER, kUserUninstall);
-    }
+    void TearDown() override { Clean(); }
     static void Clean() {
         DeleteRegTree(HKEY_CURRENT_USER, kKeys);
         DeleteRegTree(HKEY_LOCAL_MACHINE, kKeys);
     }
-    bool made_user_uninstall_ = false;
 };
 
 TEST_F(Debris, EmptyFoldersAndKeysGoAndEverythingElseStays) {
     Installation inst("debris");
     const ScratchFolder& s = inst.Scratch();
     const std::string keys = kKeys;
-    if (!RegKeyExists(HKEY_CURRENT_USER, kUserUninstall)) {
-        MakeKey(HKEY_CURRENT_USER, kUserUninstall);
-        made_user_uninstall_ = true;
-    }
+    const UserUninstallKey user_uninstall;
     const std::string public_documents = "C:\\users\\Public\\Documents";
     // Listed parents come before their children here: the program must
     // still do the children first.

@@ -22,7 +22,6 @@ using namespace test_support;
 
 const char kKeys[] = "Software\\UninstallerTests\\Whole";
 const char kTarget[] = "Software\\UninstallerTests\\WholeTarget";  // below HKEY_LOCAL_MACHINE
-const char kUserUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 const char kPending[] = "PendingFileRenameOperations";
 
@@ -62,9 +61,9 @@ struct Row {
     HKEY hkey;         // the root it names
     std::string path;
     std::function<void()> make;
-    const char* logged;         // the outcome's text in the log
-    bool stays;                 // after the run
-    bool stays_after_restart;   // after the next restart
+    const char* logged;           // the outcome's text in the log
+    bool stays;                   // after the run
+    bool stays_after_restart;     // after the next restart
     std::function<bool()> holds;  // null when nothing else is looked at
     bool checker_error;
 };
@@ -78,23 +77,18 @@ protected:
     void TearDown() override {
         Clean();
         ClearPendingDeletes();
-        if (made_user_uninstall_) DeleteRegTree(HKEY_CURRENT_USER, kUserUninstall);
     }
     static void Clean() {
         DeleteTreeAsItself(HKEY_CURRENT_USER, kKeys);
         DeleteTreeAsItself(HKEY_LOCAL_MACHINE, kTarget);
     }
-    bool made_user_uninstall_ = false;
 };
 
 TEST_F(WholeLists, WhatTheApplicationMadeGoesAndNothingElse) {
     Installation inst("whole");
     const ScratchFolder& s = inst.Scratch();
     const std::string keys = kKeys;
-    if (!RegKeyExists(HKEY_CURRENT_USER, kUserUninstall)) {
-        MakeKey(HKEY_CURRENT_USER, kUserUninstall);
-        made_user_uninstall_ = true;
-    }
+    const UserUninstallKey user_uninstall;
     const std::string data = s / "AppData\\Acme\\Notes";
     const std::string outside = s / "Outside";  // where links lead
     const std::wstring target = L"\\REGISTRY\\MACHINE\\" + Wide(kTarget);
@@ -149,13 +143,13 @@ TEST_F(WholeLists, WhatTheApplicationMadeGoesAndNothingElse) {
              MakeFolders(s / "Busy\\logs");
              WriteFileBytes(s / "Busy\\logs\\open.log", "open");
              WriteFileBytes(s / "Busy\\free.txt", "free");
-             in_use = win::UniqueFile(CreateFileA((s / "Busy\\logs\\open.log").c_str(),
-                                                  GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                  OPEN_EXISTING, 0, nullptr));
+             in_use =
+                 win::UniqueFile(CreateFileA((s / "Busy\\logs\\open.log").c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
              ASSERT_TRUE(in_use);
          },
-         "goes at the next restart", true, false,
-         [&] { return !FileExists(s / "Busy\\free.txt"); }, false},
+         "goes at the next restart", true, false, [&] { return !FileExists(s / "Busy\\free.txt"); },
+         false},
         {"a protected folder", nullptr, nullptr, "C:\\users\\Public\\Documents", [] {},
          "stays: protected", true, true, nullptr, true},
         // The batch file removes it at the end: only the log tells.
@@ -189,9 +183,9 @@ TEST_F(WholeLists, WhatTheApplicationMadeGoesAndNothingElse) {
          true, true, target_intact, false},
         // The link leads to a protected key: a link on the way is never followed.
         {"a key reached through a registry link", "HKEY_CURRENT_USER", HKEY_CURRENT_USER,
-         keys + "\\Via\\Environment",
-         [&] { MakeKeyLink(HKEY_CURRENT_USER, keys + "\\Via", hive); }, "stays: a link", true,
-         true, [] { return RegKeyExists(HKEY_CURRENT_USER, "Environment"); }, false},
+         keys + "\\Via\\Environment", [&] { MakeKeyLink(HKEY_CURRENT_USER, keys + "\\Via", hive); },
+         "stays: a link", true, true, [] { return RegKeyExists(HKEY_CURRENT_USER, "Environment"); },
+         false},
         {"a protected key", "HKEY_CURRENT_USER", HKEY_CURRENT_USER, kUserUninstall, [] {},
          "stays: protected", true, true, nullptr, true},
     };
@@ -239,9 +233,9 @@ TEST_F(WholeLists, WhatTheApplicationMadeGoesAndNothingElse) {
     folder_count = key_count = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string subject = row.root ? std::string("key and everything in it ") +
-                                                   row.root + "\\" + row.path
-                                             : "folder and everything in it " + row.path;
+        const std::string subject =
+            row.root ? std::string("key and everything in it ") + row.root + "\\" + row.path
+                     : "folder and everything in it " + row.path;
         EXPECT_NE(logged.find(subject + ": " + row.logged), std::string::npos) << logged;
         if (row.path != inst.Folder()) {
             EXPECT_EQ(exists(row), row.stays);
