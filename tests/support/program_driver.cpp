@@ -276,6 +276,17 @@ size_t RunningInterpreters() {
     return count;
 }
 
+bool BatchFilesEnd() {
+    return WaitUntil(
+        [] {
+            if (RunningInterpreters() != 0) return false;
+            for (const std::string& folder : TempBatchFolders())
+                if (FileExists(folder + "delme.bat")) return false;
+            return true;
+        },
+        (finish::kDeleteTries + 30) * 1000);
+}
+
 ControlInfo DescribeWindow(HWND window) {
     ControlInfo info;
     info.handle = window;

@@ -80,6 +80,11 @@ void ClearTempBatches();
 // Command interpreters of this prefix that are still running.
 size_t RunningInterpreters();
 
+// Waits until no interpreter runs and no batch folder holds a batch file,
+// within the batch file's own bound (a try a second) and room for a slow
+// machine: a passing run ends within a few seconds anyway.
+bool BatchFilesEnd();
+
 // Saves what the screen shows of a window as a 24-bit BMP file.
 void SaveScreenshot(HWND window, const std::string& path, bool client_area = false);
 

@@ -765,7 +765,7 @@ TEST(Fault, LogOffEndsAtOnceWithoutFinishing) {
         inst.WriteFile("unlisted.txt", "unlisted");
         inst.WriteDescription(SampleDescription("[oth]\r\ncount=1\r\n" + Line("1", listed)));
         ClearTempBatches();
-        ASSERT_TRUE(WaitUntil([] { return !FileExists(TempBatch()); }, 10000));
+        ASSERT_TRUE(BatchFilesEnd());
 
         ProgramRun run(inst.Exe());
         HWND main = run.WaitForMainWindow();

@@ -160,7 +160,7 @@ protected:
         EXPECT_TRUE(FileExists(std::string(kDesktop) + "Other App.lnk"));
         EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kOtherSettings, "LastFile"));
         EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kOtherEntry, "DisplayName"));
-        EXPECT_TRUE(WaitUntil([] { return !FileExists(TempBatch()); }, 20000));
+        EXPECT_TRUE(BatchFilesEnd());
     }
 
     // The entry's UninstallString, run as the list of programs runs it,

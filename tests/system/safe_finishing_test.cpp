@@ -133,7 +133,7 @@ TEST(SafeFinishing, NamesOfAnyCodePageAndDepthAreSweptAndTheFolderRemoved) {
         Uninstall(run);
 
         EXPECT_TRUE(WaitUntil([&] { return !Exists(inst.folder); }, 30000));
-        EXPECT_TRUE(WaitUntil([&] { return !FileExists(TempBatch()); }, 20000));
+        EXPECT_TRUE(BatchFilesEnd());
         inst.ExpectBystandersKept();
         EXPECT_EQ(ReadFileBytes(decoy + L"Uninstall.exe"), "decoy");
     }
@@ -225,7 +225,8 @@ TEST(SafeFinishing, UnreadableDescriptionSweepsNothing) {
         EXPECT_EQ(TextOf(main), "");  // read as missing
         UninstallAndClose(run);
         held.reset();
-        EXPECT_TRUE(WaitUntil([&] { return !FileExists(TempBatch()); }, 20000));
+        EXPECT_TRUE(BatchFilesEnd());
+        EXPECT_FALSE(FileExists(inst.Exe())) << "the program itself still goes";
         EXPECT_EQ(ReadFileBytes(inst.Folder() + "data\\kept.txt"), "kept");
         EXPECT_TRUE(FolderExists(inst.Folder()));
     }
