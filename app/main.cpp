@@ -1,5 +1,11 @@
 // Program entry: read the command line, open the log it asks for, then
 // either build the window and run its message loop, or run silently.
+//
+// The process starts here rather than in the C runtime's start-up code,
+// which prepares what this program never uses (the runtime's own argument
+// vectors, its exit-time table, thread-local storage, data imports) and
+// with them is a tenth of the executable. The runtime library itself
+// needs nothing from it: it initialises itself when it is loaded.
 #include <windows.h>
 
 #include <stdlib.h>
@@ -48,9 +54,7 @@ app::RunResult RunWindow(const app::Options& options) {
     return result;
 }
 
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int Run() {
     // Before anything loads a library: the program's folder is writable by
     // whoever installed into it.
     win::LimitDllSearchToSystemFolder();
@@ -66,4 +70,28 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const int code = app::ExitCode(options.silent ? app::RunSilently() : RunWindow(options));
     app::LogExitCode(code);
     return code;
+}
+
+}  // namespace
+
+// From the runtime library: the global objects' constructors, as the
+// compiler lists them, and the kind of program it reports errors for.
+extern "C" void __main();
+extern "C" void __set_app_type(int);
+constexpr int kWindowedProgram = 2;
+
+// Nothing is left for the global objects' destructors to do when the
+// process ends: the system closes every handle, and the log is written
+// without a buffer of its own. So their registration keeps nothing.
+extern "C" int atexit(void (*)()) {
+    return 0;
+}
+
+extern "C" [[noreturn]] __attribute__((used)) void ProgramStart() {
+    // Errors other than the program's own are reported as the runtime's
+    // start-up code would have them reported: in a box, by a windowed
+    // program.
+    __set_app_type(kWindowedProgram);
+    __main();
+    ExitProcess(static_cast<UINT>(Run()));
 }
