@@ -5,15 +5,11 @@
 // system DLLs the program imports, which are loaded and started before its
 // first line runs.
 #include <windows.h>
-#ifdef EMPTY_PROGRAM_IMPORTS
-#include <commctrl.h>
-#endif
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, [[maybe_unused]] LPSTR command_line, int) {
 #ifdef EMPTY_PROGRAM_IMPORTS
     // Never true as the bench starts it; the calls keep the imports.
     if (command_line[0] == '\x01') {
-        InitCommonControls();
         DeleteObject(GetStockObject(WHITE_BRUSH));
         MessageBeep(0);
         RegCloseKey(HKEY_CURRENT_USER);

@@ -1,12 +1,19 @@
 #include "controls/common_controls.h"
 
 #include <windows.h>
-#include <commctrl.h>
+
+#include "win/gate/system_library.h"
 
 namespace controls {
 
 void InitCommonControlsOnce() {
-    InitCommonControls();
+    // Kept loaded: the window's controls belong to it until the end.
+    const HMODULE library = win::gate::LoadSystemLibrary(L"comctl32.dll");
+    if (!library) return;
+    using Call = void WINAPI();
+    if (auto* const init = reinterpret_cast<Call*>(
+            reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControls"))))
+        init();
 }
 
 }  // namespace controls

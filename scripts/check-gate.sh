@@ -14,7 +14,7 @@ families=(
   'MoveFile(Ex|WithProgress|Transacted)?[AW]?\b|win::gate::DeleteAtRestart (win/gate/restart_delete.h)'
   'CreateDirectory(Ex|Transacted)?[AW]?\b|win::gate::CreateFolders / MakeNewFolder (win/gate/folder_creation.h)'
   'RegDelete(Key|Value|Tree)\w*|win::gate::DeleteKeyValue / DeleteOpenedKey (win/gate/registry_key.h)'
-  'LoadLibrary\w*|win/gate/shell_library.h'
+  'LoadLibrary\w*|win::gate::LoadSystemLibrary (win/gate/system_library.h)'
   'CreateProcess\w*|win::gate::RunSystemProgram / StartHiddenProgram (win/gate/program_start.h)'
   'ShellExecute\w*|win::gate::StartThroughShell (win/gate/shell_library.h)'
   'FileDispositionInfo\w*|win::gate::DeleteOpenEntry (win/gate/entry_deletion.h)'

@@ -263,6 +263,19 @@ void ClearTempBatches() {
         RemoveTree(folder.substr(0, folder.size() - 1));
 }
 
+std::string LoadedModulePath(DWORD process_id, const char* file_name) {
+    win::UniqueKernelHandle snapshot(
+        CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, process_id));
+    if (!snapshot) return {};
+    MODULEENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Module32First(snapshot.get(), &entry); more;
+         more = Module32Next(snapshot.get(), &entry)) {
+        if (lstrcmpiA(entry.szModule, file_name) == 0) return entry.szExePath;
+    }
+    return {};
+}
+
 size_t RunningInterpreters() {
     size_t count = 0;
     win::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));

@@ -77,6 +77,10 @@ std::string TempBatch();
 // Removes those folders with what they hold.
 void ClearTempBatches();
 
+// The full path of a module a running process has loaded, by its file name
+// (lower case); empty when it has none of that name.
+std::string LoadedModulePath(DWORD process_id, const char* file_name);
+
 // Command interpreters of this prefix that are still running.
 size_t RunningInterpreters();
 

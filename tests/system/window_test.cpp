@@ -72,6 +72,11 @@ TEST(Window, MatchesTheLayoutWithTheDescriptionsTexts) {
     ExpectControl(content, {64, 24, 300, 32, "Static"}, "Label2");
     ExpectControl(content, {0, 59, 497, 3, "UninstallerControl"}, "HeaderLine");
     ExpectControl(content, {24, 160, 457, 17, "msctls_progress32"}, "ProgressBar");
+    // The program loads the common controls itself, with the window: the
+    // manifest's version 6, the system's side-by-side copy.
+    const std::string controls = LoadedModulePath(run.Id(), "comctl32.dll");
+    EXPECT_NE(controls.find("\\winsxs\\"), std::string::npos) << controls;
+    EXPECT_NE(controls.find("common-controls_6595b64144ccf1df_6."), std::string::npos) << controls;
     EXPECT_EQ(ChildrenOf(content).size(), 5u);
     EXPECT_EQ(ChildAt(content, 64, 8)->text, "Removal of the program");
     EXPECT_EQ(ChildAt(content, 64, 24)->text, "Uninstall Sample Viewer 1.5");

@@ -2,20 +2,10 @@
 
 #include <shlobj.h>
 
-#include "win/paths.h"
+#include "win/gate/system_library.h"
 
 namespace win::gate {
 namespace {
-
-HMODULE LoadShell32() {
-    HMODULE loaded = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (loaded || GetLastError() != ERROR_INVALID_PARAMETER) return loaded;
-    // Systems without that flag take the library by its full path.
-    const std::wstring folder = SystemFolderW();
-    if (folder.empty()) return nullptr;
-    return LoadLibraryExW((folder + L"shell32.dll").c_str(), nullptr,
-                          LOAD_WITH_ALTERED_SEARCH_PATH);
-}
 
 // Loaded once and kept for the life of the process: the functions taken
 // from it may be called until the end. One thread calls, so plain state
@@ -27,7 +17,7 @@ template <typename Function>
 Function* ShellFunction(const char* name) {
     if (!g_shell32_tried) {
         g_shell32_tried = true;
-        g_shell32 = LoadShell32();
+        g_shell32 = LoadSystemLibrary(L"shell32.dll");
     }
     if (!g_shell32) return nullptr;
     return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(g_shell32, name)));
