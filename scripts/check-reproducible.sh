@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds the release twice, in two build folders of their own as two
-# machines would, and fails unless both zips (and so both executables and
-# the Linux checker in them) are the same byte for byte.
+# Makes the release twice, as two machines would, and fails unless both
+# zips (and so both executables and the Linux checker in them) are the same
+# byte for byte: once from the build folder the other scripts use, as it
+# stands after them (built step by step), and once in a new folder under
+# another path, from nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The zips go to folders of their own: a release made before stays.
 first="$root/build/reproducible-a"
 second="$root/build/reproducible-b/elsewhere"
 rm -rf "$first" "$root/build/reproducible-b"
-for build in "$first" "$second"; do
-  UNINSTALLER_BUILD_DIR="$build" "$root/scripts/package.sh" >/dev/null
-done
+UNINSTALLER_BUILD_DIR="$root/build" UNINSTALLER_DIST_DIR="$first/dist" "$root/scripts/package.sh" >/dev/null
+UNINSTALLER_BUILD_DIR="$second" "$root/scripts/package.sh" >/dev/null
 status=0
 for zip in "$first"/dist/*.zip; do
   other="$second/dist/$(basename "$zip")"

@@ -9,10 +9,12 @@
 # With a certificate and its key, both Windows executables are signed
 # (scripts/sign.sh). Unsigned, the same commit gives the same zip, byte for
 # byte, on any machine: the time stamps are the commit's, or
-# SOURCE_DATE_EPOCH's. UNINSTALLER_BUILD_DIR names another build folder.
+# SOURCE_DATE_EPOCH's. UNINSTALLER_BUILD_DIR names another build folder,
+# UNINSTALLER_DIST_DIR another folder for the zip (else <build>/dist).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${UNINSTALLER_BUILD_DIR:-$root/build}
+dist=${UNINSTALLER_DIST_DIR:-$build/dist}
 jobs=$(nproc)
 cert="" key="" timestamp=""
 while (($#)); do
@@ -43,7 +45,7 @@ cmake --build "$build/native-release" -j "$jobs" --target uninstall-check
 version=$(sed -n 's/^#define UNINSTALLER_VERSION "\(.*\)"$/\1/p' "$build/i686/uninstaller_version.h")
 [[ -n "$version" ]] || { echo "no version in $build/i686/uninstaller_version.h" >&2; exit 1; }
 name="uninstaller-$version"
-staged="$build/dist/staged"
+staged="$dist/staged"
 rm -rf "$staged"
 mkdir -p "$staged"
 cp "$build/i686/Uninstall.exe" "$build/i686/uninstall-check.exe" "$staged/"
@@ -55,7 +57,7 @@ fi
 
 # No zip tool is needed: Python's zipfile writes the archive, its entries in
 # a fixed order, each dated by SOURCE_DATE_EPOCH.
-python3 - "$root" "$staged" "$build/dist/$name.zip" "$name" <<'PY'
+python3 - "$root" "$staged" "$dist/$name.zip" "$name" <<'PY'
 import os, sys, time, zipfile
 root, staged, archive, top = sys.argv[1:]
 # Zip dates start in 1980 and have two-second steps.
@@ -89,7 +91,7 @@ rm -rf "$staged"
 # the reference gives.
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
-python3 -m zipfile -e "$build/dist/$name.zip" "$unpacked"
+python3 -m zipfile -e "$dist/$name.zip" "$unpacked"
 (cd "$unpacked/$name" && makensis -V2 -WX installer/example.nsi)
 echo "installer/example.nsi builds from the zip: $(stat -c %s "$unpacked/$name/installer/SampleViewerSetup.exe") bytes"
 if [[ "$build" == "$root/build" ]]; then
@@ -97,5 +99,5 @@ if [[ "$build" == "$root/build" ]]; then
   echo "installer/example.nsi builds from the checkout: $(stat -c %s "$root/installer/SampleViewerSetup.exe") bytes"
   rm "$root/installer/SampleViewerSetup.exe"
 fi
-echo "$build/dist/$name.zip:"
-python3 -m zipfile -l "$build/dist/$name.zip"
+echo "$dist/$name.zip:"
+python3 -m zipfile -l "$dist/$name.zip"
