@@ -297,7 +297,7 @@ bool BatchFilesEnd() {
                 if (FileExists(folder + "delme.bat")) return false;
             return true;
         },
-        (finish::kDeleteTries + 30) * 1000);
+        kBatchFileBound);
 }
 
 ControlInfo DescribeWindow(HWND window) {

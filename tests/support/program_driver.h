@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "finish/batch_text.h"
 #include "win/handles.h"
 
 namespace test_support {
@@ -84,9 +85,13 @@ std::string LoadedModulePath(DWORD process_id, const char* file_name);
 // Command interpreters of this prefix that are still running.
 size_t RunningInterpreters();
 
+// How long the batch file may take to finish what it does after the
+// program: its own bound (a try a second) and room for a slow machine. A
+// passing run ends within a few seconds anyway.
+constexpr DWORD kBatchFileBound = (finish::kDeleteTries + 30) * 1000;
+
 // Waits until no interpreter runs and no batch folder holds a batch file,
-// within the batch file's own bound (a try a second) and room for a slow
-// machine: a passing run ends within a few seconds anyway.
+// within kBatchFileBound.
 bool BatchFilesEnd();
 
 // Saves what the screen shows of a window as a 24-bit BMP file.

@@ -167,7 +167,7 @@ TEST_F(CheckerDryRun, PlansExactlyWhatOneClickRemoves) {
 
     ProgramRun run(inst.Exe());
     UninstallAndClose(run);
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder); }, kBatchFileBound));
 
     for (const std::string& file : files) {
         const std::string upper = Upper(file);

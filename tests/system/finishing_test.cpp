@@ -122,10 +122,10 @@ TEST(Finishing, RemovesTheWholeInstallationAndItself) {
     run.AnswerMessageBox(*box);
     EXPECT_EQ(run.WaitForExit(), 0u);
 
-    EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, 20000));
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, kBatchFileBound));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
     // The batch file deletes itself, then its own folder.
-    EXPECT_TRUE(WaitUntil([&] { return TempBatchFolders().empty(); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return TempBatchFolders().empty(); }, kBatchFileBound));
     EXPECT_FALSE(FileExists(sample.desktop / "Sample Viewer.lnk"));
     EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "LastFile"));
     EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kValueKey, "Unlisted"));
@@ -171,7 +171,7 @@ TEST(Finishing, UnusableTempFolderGivesWayToTheSystemsOwn) {
 
     EXPECT_EQ(UninstallAndClose(run), "Sample Viewer 1.5 has been removed from this computer.");
     EXPECT_EQ(run.WaitForExit(), 0u);
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
     EXPECT_FALSE(FolderExists("C:\\no-such-folder"));
 }
 
@@ -196,7 +196,7 @@ TEST(Finishing, NeverFollowsALinkInsideTheFolder) {
 
     ProgramRun run(app + "Uninstall.exe");
     UninstallAndClose(run);
-    EXPECT_TRUE(WaitUntil([&] { return !FileExists(app + "Uninstall.exe"); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(app + "Uninstall.exe"); }, kBatchFileBound));
 
     EXPECT_EQ(ReadFileBytes(links + "target\\keep.txt"), "keep\n");
     EXPECT_TRUE(FolderExists(links + "empty-target"));

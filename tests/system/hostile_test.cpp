@@ -728,7 +728,7 @@ TEST(Fault, FileHeldOpenStaysWithItsFolders) {
     EXPECT_FALSE(FolderExists(inst.Folder() + "data\\empty"));
     EXPECT_FALSE(FileExists(inst.Folder() + "top.txt"));
     EXPECT_FALSE(FileExists(inst.Ini()));
-    EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, kBatchFileBound));
     CloseHandle(handle);
     EXPECT_EQ(ReadFileBytes(held), "in use");
 }

@@ -144,7 +144,7 @@ protected:
     // What the description lists, the folder and the entry are gone; what
     // surrounded them stays.
     void ExpectApplicationGone() const {
-        EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder_); }, 30000))
+        EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder_); }, kBatchFileBound))
             << "the installation folder stays";
         EXPECT_FALSE(FileExists(std::string(kDesktop) + "Sample Viewer.lnk"));
         for (const char* link : {"Sample Viewer.lnk", "Uninstall Sample Viewer.lnk"}) {
@@ -420,7 +420,7 @@ TEST(SampleInstallerForOneUser, UnicodeNameUnderAProfileOutsideTheCodePage) {
     EXPECT_TRUE(shortcuts_made);
     EXPECT_EQ(quiet, L"\"" + folder + L"\\Uninstall.exe\" /S");
     EXPECT_EQ(removed, std::optional<DWORD>(0));
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(folder); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(folder); }, kBatchFileBound));
     EXPECT_FALSE(Exists(desktop_link));
     EXPECT_FALSE(Exists(group));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, entry));

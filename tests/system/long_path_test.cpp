@@ -51,7 +51,7 @@ TEST(LongPath, TheWholePathNamesTheFolder) {
     DWORD code = 99;
     GetExitCodeProcess(process.get(), &code);
     EXPECT_EQ(code, 0u);
-    EXPECT_TRUE(WaitUntil([&] { return !ExistsLong(folder); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !ExistsLong(folder); }, kBatchFileBound));
     EXPECT_FALSE(ExistsLong(folder + "data/installed.txt"));
 
     // Every folder on the way keeps its description and its bystander.

@@ -56,7 +56,7 @@ TEST_F(OutcomeAtTheEnd, ReadOnlyListedFileInsideTheFolderIsNotLeftBehind) {
     ProgramRun run(inst.Exe());
     EXPECT_EQ(UninstallAndClose(run), kRemoved);
     EXPECT_FALSE(FileExists(listed));
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
 }
 
 // The guard refuses to sweep a folder that holds the user's temporary
@@ -117,7 +117,7 @@ TEST_F(OutcomeAtTheEnd, SecondSilentRunFindsNothingInstalled) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("Exit code 1605"), std::string::npos) << text;
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
 }
 
 // Without a description, a folder that holds more than the program, or a

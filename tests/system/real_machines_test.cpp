@@ -146,7 +146,7 @@ TEST(SecondUser, RightsThatEndHalfWayAddTheNote) {
         "Sample Viewer 1.5 has been removed from this computer.\r\n\r\n" + std::string(kNote));
     EXPECT_TRUE(FileExists(locked + "listed.dll"));
     EXPECT_TRUE(FileExists(locked + "listed2.dll"));
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
     const std::string text = ReadFileBytes(log);
     std::size_t from = 0;
     for (const std::string& line : {
@@ -192,7 +192,7 @@ TEST(RealMachines, OnlyWhatStaysAddsTheNote) {
         ProgramRun run(inst.Exe());
         const std::string expected = "Sample Viewer 1.5 has been removed from this computer.";
         EXPECT_EQ(UninstallAndClose(run), c.note ? expected + "\r\n\r\n" + kNote : expected);
-        EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
         SetFileAttributesA((elsewhere / "listed.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }
@@ -236,7 +236,7 @@ TEST(RealMachines, TemporaryFolderNamedOutsideTheCodePage) {
     SetEnvironmentVariableW(L"TMP", saved_tmp);
 
     EXPECT_EQ(UninstallAndClose(run), "Sample Viewer 1.5 has been removed from this computer.");
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
     EXPECT_FALSE(FileExists(inst.Exe()));
     // The batch file's folder went too: the temporary folder is empty again.
     EXPECT_TRUE(WaitUntil(
@@ -276,7 +276,7 @@ TEST(RealMachines, PlantedToolInTheTemporaryFolderNeverRuns) {
     EXPECT_TRUE(FileExists(inst.Exe())) << "the loop should still be waiting";
     EXPECT_GE(RunningInterpreters(), 1u);
     SetFileAttributesA(inst.Exe().c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
     EXPECT_TRUE(WaitUntil([] { return RunningInterpreters() == 0; }, 20000));
     SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);
     EXPECT_FALSE(FileExists(record)) << ReadFileBytes(record);

@@ -141,7 +141,7 @@ TEST_P(FilesInUse, StayUntilTheNextRestartAndTheMessageSaysSo) {
 
         run.AnswerMessageBox(*box);
         EXPECT_EQ(run.WaitForExit(), 0u);
-        EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, kBatchFileBound));
     }
 
     // The holders let go; the restart carries out what was scheduled.

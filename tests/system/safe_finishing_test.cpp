@@ -85,7 +85,7 @@ TEST(SafeFinishing, LookAlikeNamesDeleteNothingOutsideTheFolder) {
     ProgramRun run(inst.Exe());
     // What is passed over stays, and the user is told so.
     Uninstall(run, kRemoved + "\r\n\r\nSome items could not be removed.");
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(inst.Exe()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(inst.Exe()); }, kBatchFileBound));
 
     inst.ExpectBystandersKept();
     EXPECT_FALSE(Exists(inst.folder + L"viewer.exe"));
@@ -132,7 +132,7 @@ TEST(SafeFinishing, NamesOfAnyCodePageAndDepthAreSweptAndTheFolderRemoved) {
         ProgramRun run(inst.Exe());
         Uninstall(run);
 
-        EXPECT_TRUE(WaitUntil([&] { return !Exists(inst.folder); }, 30000));
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(inst.folder); }, kBatchFileBound));
         EXPECT_TRUE(BatchFilesEnd());
         inst.ExpectBystandersKept();
         EXPECT_EQ(ReadFileBytes(decoy + L"Uninstall.exe"), "decoy");
@@ -162,7 +162,7 @@ TEST(SafeFinishing, PlantedRegistrationToolNeverRuns) {
     EXPECT_EQ(ReadFileBytes(server_record), "preview.ocx\n");  // the system's tool ran
     EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey));
     EXPECT_EQ(ReadFileBytes(inst.Scratch() / "bystander.txt"), "keep");
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
 }
 
 // A program that cannot be deleted (read-only: the interpreter's "del"

@@ -154,9 +154,9 @@ TEST_P(SilentRun, ShowsNothingAndTellsThroughExitCodeAndLog) {
     }
     if (c.removed) {
         // The self-removal runs as after a click.
-        EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return !FileExists(inst.Exe()); }, kBatchFileBound));
         if (c.setup != Setup::FileInUse) {
-            EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+            EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
         }
     } else {
         EXPECT_TRUE(FileExists(inst.Exe()));
@@ -236,7 +236,7 @@ TEST_F(RunLog, FirstLineArgumentsDescriptionAndExitCodeInUtf8) {
     EXPECT_EQ(lines[1], "Argument ignored: /unknown");
     EXPECT_EQ(lines[2], "Argument ignored: caf\xc3\xa9 au lait");
     // The batch file has done its work before the next run writes its own.
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
     EXPECT_TRUE(HasLine(lines, "Description " + inst.Folder() + "Uninstall.ini: found"));
     EXPECT_EQ(lines.back(), "Exit code 0");
 }
@@ -331,7 +331,7 @@ TEST_F(RunLog, WindowRunWritesItAsItGoes) {
 
     EXPECT_EQ(UninstallAndClose(run), "Sample Viewer 1.5 has been removed from this computer.");
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kEntry));
-    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(inst.Folder()); }, kBatchFileBound));
     lines = LinesOf(ReadFileBytes(sample.Log()));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.back(), "Exit code 0");

@@ -129,7 +129,7 @@ void RunPerUserCase(const UnicodeCase& c) {
 
     EXPECT_FALSE(Exists(inst.shortcut));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, entry));
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(inst.folder); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !Exists(inst.folder); }, kBatchFileBound));
     EXPECT_TRUE(Exists(inst.profile + L"AppData\\Local\\Programs"));
 }
 
