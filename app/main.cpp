@@ -4,8 +4,8 @@
 // The process starts here rather than in the C runtime's start-up code,
 // which prepares what this program never uses (the runtime's own argument
 // vectors, its exit-time table, thread-local storage, data imports) and
-// with them is a tenth of the executable. The runtime library itself
-// needs nothing from it: it initialises itself when it is loaded.
+// weighs kilobytes. The runtime library itself needs nothing from it: it
+// initialises itself when it is loaded.
 #include <windows.h>
 
 #include <stdlib.h>
