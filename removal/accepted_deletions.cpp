@@ -29,14 +29,17 @@ unsigned long AcceptedDeletions::Refused() const {
 bool AcceptedDeletions::NoneListed(HANDLE held) const {
     constexpr int kMostEntries = 64;
     if (!held) return false;
+    std::vector<std::wstring_view> names;
+    for (const Item& item : waiting_) {
+        names.push_back(std::wstring_view(item.full).substr(folder_.size()));
+        if (names.back().find(L'~') != std::wstring_view::npos) return false;
+    }
     win::FolderListing listing(held);
     int entries = 0;
     while (const std::optional<win::FolderListing::Entry> entry = listing.Next()) {
         if (++entries > kMostEntries) return false;
-        for (const Item& item : waiting_) {
-            const std::wstring_view name = std::wstring_view(item.full).substr(folder_.size());
-            if (name.find(L'~') != std::wstring_view::npos ||
-                CompareStringOrdinal(entry->name.data(), static_cast<int>(entry->name.size()),
+        for (const std::wstring_view name : names) {
+            if (CompareStringOrdinal(entry->name.data(), static_cast<int>(entry->name.size()),
                                      name.data(), static_cast<int>(name.size()),
                                      TRUE) == CSTR_EQUAL) {
                 return false;

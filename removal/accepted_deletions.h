@@ -39,6 +39,7 @@ public:
     // afterwards. `held` is their folder held open, or null.
     template <typename Report>
     void Settle(Report report, HANDLE held) {
+        if (waiting_.empty()) return;
         const bool all_gone = NoneListed(held);
         std::optional<unsigned long> refused;
         for (const Item& item : waiting_) {
