@@ -29,16 +29,18 @@ unsigned long AcceptedDeletions::Refused() const {
 bool AcceptedDeletions::NoneListed(HANDLE held) const {
     constexpr int kMostEntries = 64;
     if (!held) return false;
-    std::vector<std::wstring_view> names;
+    const auto name_of = [this](const Item& item) {
+        return std::wstring_view(item.full).substr(folder_.size());
+    };
     for (const Item& item : waiting_) {
-        names.push_back(std::wstring_view(item.full).substr(folder_.size()));
-        if (names.back().find(L'~') != std::wstring_view::npos) return false;
+        if (name_of(item).find(L'~') != std::wstring_view::npos) return false;
     }
     win::FolderListing listing(held);
     int entries = 0;
     while (const std::optional<win::FolderListing::Entry> entry = listing.Next()) {
         if (++entries > kMostEntries) return false;
-        for (const std::wstring_view name : names) {
+        for (const Item& item : waiting_) {
+            const std::wstring_view name = name_of(item);
             if (CompareStringOrdinal(entry->name.data(), static_cast<int>(entry->name.size()),
                                      name.data(), static_cast<int>(name.size()),
                                      TRUE) == CSTR_EQUAL) {
