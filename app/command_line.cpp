@@ -15,7 +15,9 @@ bool IsBlank(wchar_t c) {
 
 // Option names are given in upper case; ASCII letters match in either case.
 bool IsSilentSwitch(const std::wstring& upper) {
-    for (const wchar_t* name : {L"/S", L"/QUIET", L"/QN", L"/SILENT", L"/VERYSILENT"}) {
+    static constexpr const wchar_t* kSilentSwitches[] = {L"/S", L"/QUIET", L"/QN", L"/SILENT",
+                                                         L"/VERYSILENT"};
+    for (const wchar_t* name : kSilentSwitches) {
         if (upper == name) return true;
     }
     return false;

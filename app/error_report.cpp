@@ -14,7 +14,10 @@ namespace app {
 
 void ShowErrorReport(const win::FatalError& error) {
     const char* kind = win::ErrorKindName(error.kind);
-    RunLog->Line(win::Widen("Error " + std::string(kind) + ": " + error.message, CP_ACP));
+    // An error may come before the run has its log.
+    if (RunLog) {
+        RunLog->Line(win::Widen("Error " + std::string(kind) + ": " + error.message, CP_ACP));
+    }
     if (Silent) return;
     const std::string path = win::ModulePath().value_or("");
     const std::string module = path.substr(win::FolderOfPath(path, win::IsLeadByte).size());

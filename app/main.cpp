@@ -74,9 +74,10 @@ int Run() {
 
 }  // namespace
 
-// From the runtime library: the global objects' constructors, as the
-// compiler lists them, and the kind of program it reports errors for.
-extern "C" void __main();
+// The global objects' constructors, as the linker lists them: a count or
+// -1, the constructors, and a null. From the runtime library: the kind of
+// program it reports errors for.
+extern "C" void (*__CTOR_LIST__[])();
 extern "C" void __set_app_type(int);
 constexpr int kWindowedProgram = 2;
 
@@ -92,6 +93,9 @@ extern "C" [[noreturn]] __attribute__((used)) void ProgramStart() {
     // start-up code would have them reported: in a box, by a windowed
     // program.
     __set_app_type(kWindowedProgram);
-    __main();
+    // Run last to first, as the runtime's own start-up code runs them.
+    size_t count = 0;
+    while (__CTOR_LIST__[count + 1]) ++count;
+    while (count) __CTOR_LIST__[count--]();
     ExitProcess(static_cast<UINT>(Run()));
 }

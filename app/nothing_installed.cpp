@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -40,7 +39,9 @@ std::wstring ReadText(HKEY key, const wchar_t* value) {
     if (RegGetValueW(key, nullptr, value, flags, nullptr, text.data(), &bytes) != ERROR_SUCCESS) {
         return {};
     }
-    text.resize(wcsnlen(text.c_str(), text.size()));
+    size_t length = 0;
+    while (length < text.size() && text[length] != L'\0') ++length;
+    text.resize(length);
     return win::UpperAscii(text);
 }
 

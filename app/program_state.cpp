@@ -18,10 +18,7 @@ std::string LeftBehindNote;
 bool LeftBehind = false;
 std::vector<std::wstring> LeftFiles;
 std::string RightsMessage;
-namespace {
-win::NoLog g_no_log;
-}  // namespace
-win::Log* RunLog = &g_no_log;
+win::Log* RunLog = nullptr;
 
 std::wstring ShownText(const std::string& text) {
     return description::WideText(text, TextsForm);

@@ -62,8 +62,8 @@ extern bool LeftBehind;
 extern std::vector<std::wstring> LeftFiles;
 // Key "8": the message when the rights to remove are missing.
 extern std::string RightsMessage;
-// Where the run tells what it did: a sink that writes nothing unless the
-// run asked for a log.
+// Where the run tells what it did, from the start of the run on: a sink
+// that writes nothing unless the run asked for a log.
 extern win::Log* RunLog;
 
 }  // namespace app

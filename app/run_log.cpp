@@ -16,6 +16,7 @@ namespace app {
 namespace {
 
 std::unique_ptr<LogFile> g_log_file;
+std::unique_ptr<win::NoLog> g_no_log;
 
 std::wstring LocalTime() {
     SYSTEMTIME t{};
@@ -41,7 +42,11 @@ bool ProcessIsElevated() {
 }  // namespace
 
 void StartRunLog(const Options& options) {
-    if (options.log_path.empty()) return;
+    if (options.log_path.empty()) {
+        g_no_log = std::make_unique<win::NoLog>();
+        RunLog = g_no_log.get();
+        return;
+    }
     g_log_file = std::make_unique<LogFile>(options.log_path);
     RunLog = g_log_file.get();
     std::wstring line = LocalTime();

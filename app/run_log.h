@@ -8,7 +8,7 @@ namespace app {
 
 // Opens the log file the options name and makes it RunLog; writes the
 // first line (time, program and version, arguments, user, elevation) and
-// the ignored arguments. Without /LOG nothing is written.
+// the ignored arguments. Without /LOG, RunLog is a sink that writes nothing.
 void StartRunLog(const Options& options);
 
 void LogExitCode(int code);

@@ -6,6 +6,7 @@ set(PORTABLE_SOURCES
   win/path_text.cpp
   win/utf16_text.cpp
   description/ini_document.cpp
+  description/stable_sort.cpp
   finish/batch_text.cpp
   win/folder_rules.cpp
   win/change_rule.cpp

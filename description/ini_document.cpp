@@ -5,6 +5,7 @@
 #include <numeric>
 #include <tuple>
 
+#include "description/stable_sort.h"
 #include "win/utf16_text.h"
 
 namespace description {
@@ -30,7 +31,7 @@ std::string Fold(std::string_view s) {
 }
 
 std::vector<int> SortedOnce(std::vector<int> numbers) {
-    std::sort(numbers.begin(), numbers.end());
+    StableSort(numbers, [](int a, int b, const void*) { return a < b; }, nullptr);
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
 }
@@ -116,16 +117,18 @@ IniDocument IniDocument::Parse(std::string_view bytes, std::vector<IniLine>* lin
     }
     // The first of two keys of the same name wins, and a repeated section
     // adds its keys to the first one.
-    std::vector<size_t> order(doc.entries_.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const auto& x = doc.entries_[a];
-        const auto& y = doc.entries_[b];
-        return Before(x, y) || (!Before(y, x) && a < b);
-    });
+    std::vector<int> order(doc.entries_.size());
+    std::iota(order.begin(), order.end(), 0);
+    StableSort(
+        order,
+        [](int a, int b, const void* entries) {
+            const auto& all = *static_cast<const std::vector<Entry>*>(entries);
+            return Before(all[a], all[b]);
+        },
+        &doc.entries_);
     std::vector<Entry> kept;
     kept.reserve(order.size());
-    for (size_t i : order) {
+    for (int i : order) {
         if (!kept.empty() && !Before(kept.back(), doc.entries_[i])) {
             if (lines) (*lines)[line_of[i]].repeated = true;
             continue;

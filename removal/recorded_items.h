@@ -12,12 +12,13 @@
 // UninstallEntry(key below HKEY_LOCAL_MACHINE).
 #pragma once
 
-#include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "description/ini_document.h"
 #include "description/numbered_list.h"
+#include "description/stable_sort.h"
 
 namespace removal {
 
@@ -72,9 +73,20 @@ struct DebrisEntry {
 // before it, whatever order the description lists them in. Entries of one
 // length keep the order of their numbers.
 inline void DeepestFirst(std::vector<DebrisEntry>& entries) {
-    std::sort(entries.begin(), entries.end(), [](const DebrisEntry& a, const DebrisEntry& b) {
-        return a.path.size() != b.path.size() ? a.path.size() > b.path.size() : a.n < b.n;
-    });
+    std::vector<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    description::StableSort(
+        order,
+        [](int i, int j, const void* list) {
+            const DebrisEntry& a = (*static_cast<const std::vector<DebrisEntry>*>(list))[i];
+            const DebrisEntry& b = (*static_cast<const std::vector<DebrisEntry>*>(list))[j];
+            return a.path.size() != b.path.size() ? a.path.size() > b.path.size() : a.n < b.n;
+        },
+        &entries);
+    std::vector<DebrisEntry> sorted;
+    sorted.reserve(entries.size());
+    for (int i : order) sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
 }
 
 // A list of folders ("N=path"), deepest first.

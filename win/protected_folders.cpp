@@ -39,8 +39,10 @@ std::optional<std::wstring> Identity(const std::wstring& folder) {
 
 }  // namespace
 
-FolderQueries SystemFolderQueries() {
-    return {gate::ShellFolderPath, SystemEnvironment, SystemTempFolder};
+const FolderQueries& SystemFolderQueries() {
+    static constexpr FolderQueries kSystem{gate::ShellFolderPath, SystemEnvironment,
+                                           SystemTempFolder};
+    return kSystem;
 }
 
 std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {

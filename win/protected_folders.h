@@ -18,7 +18,7 @@ struct FolderQueries {
 };
 
 // The answers of the running system.
-FolderQueries SystemFolderQueries();
+const FolderQueries& SystemFolderQueries();
 
 // The system's well-known folders: Windows, system, program files (the
 // native ones too, which a 32-bit program on 64-bit Windows is not given by
