@@ -35,7 +35,7 @@ MainForm& CreateMainForm(std::unique_ptr<controls::Form>& window) {
     window->SetIcon("MAINICON", 32);
 
     f.FinishTimer = &window->Own<controls::Timer>(*window, 30);
-    f.FinishTimer->OnTick = [&f](controls::Timer& sender) { FinishTimerTick(f, sender); };
+    f.FinishTimer->OnTick.Set<FinishTimerTick>(f);
 
     controls::InitCommonControlsOnce();
 
@@ -80,13 +80,11 @@ MainForm& CreateMainForm(std::unique_ptr<controls::Form>& window) {
     f.UninstallButton = &window->Add<controls::PushButton>(280, 328, 73, 25);
     f.UninstallButton->SetFont(ButtonFont());
 
-    f.ContentPanel->OnPaint = [&f](controls::Panel& sender, HDC dc) {
-        ContentPanelPaint(f, sender, dc);
-    };
+    f.ContentPanel->OnPaint.Set<ContentPanelPaint>(f);
     f.HeaderLine->SetColor(kBlack);
     f.BackPanel->SetColor(kWhite);
-    f.CancelButton->OnClick = [&f] { CancelButtonClick(f); };
-    f.UninstallButton->OnClick = [&f] { UninstallButtonClick(f); };
+    f.CancelButton->OnClick.Set<CancelButtonClick>(f);
+    f.UninstallButton->OnClick.Set<UninstallButtonClick>(f);
 
     LoadWindowTexts(f);
     return f;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/run_log.h"
 #include "bench/bench_common.h"
 
 using namespace bench;
@@ -75,6 +76,16 @@ void ShowAndSettle(HWND top) {
 // SetPosition as the animation does; "message only" steps send the
 // control's own PBM_SETPOS alone (the control redraws itself then), to
 // show what the step costs without the extra invalidation SetPosition adds.
+// The window's own painting of its content, counted.
+struct CountedPaint {
+    controls::Event<controls::Panel&, HDC> original;
+    long paints = 0;
+};
+void PaintCounted(CountedPaint& counted, controls::Panel& sender, HDC dc) {
+    ++counted.paints;
+    counted.original(sender, dc);
+}
+
 void RunOurs(int rounds, Steps& program, Steps& message_only) {
     // Where the program's start-up goes, in this process: building the
     // window (common controls loaded, fonts, texts read) and showing it.
@@ -87,15 +98,15 @@ void RunOurs(int rounds, Steps& program, Steps& message_only) {
     Figure("startup_parts.process_to_main_ms",
            static_cast<double>(ticks(now) - ticks(created)) / 10000.0);
     double start = NowMs();
+    // Outlives the window, which may still paint while it goes.
+    CountedPaint counted;
     std::unique_ptr<controls::Form> window;
+    app::StartRunLog({});  // as the program starts its run: without a log
     app::MainForm& form = app::CreateMainForm(window);
     Figure("startup_parts.create_window_ms", NowMs() - start);
-    long composed_paints = 0;
-    auto original = form.ContentPanel->OnPaint;
-    form.ContentPanel->OnPaint = [&composed_paints, original](controls::Panel& sender, HDC dc) {
-        ++composed_paints;
-        original(sender, dc);
-    };
+    counted.original = form.ContentPanel->OnPaint;
+    long& composed_paints = counted.paints;
+    form.ContentPanel->OnPaint.Set<PaintCounted>(counted);
     start = NowMs();
     ShowWindow(window->Handle(), SW_SHOW);
     UpdateWindow(window->Handle());

@@ -4,9 +4,8 @@
 // it flickers when a child changes.
 #pragma once
 
-#include <functional>
-
 #include "controls/custom_control.h"
+#include "controls/event.h"
 
 namespace controls {
 
@@ -18,7 +17,7 @@ public:
 
     // Replaces the panel's own painting; drawn in the panel's client
     // coordinates, over its background unless the panel is transparent.
-    std::function<void(Panel& sender, HDC dc)> OnPaint;
+    Event<Panel&, HDC> OnPaint;
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;

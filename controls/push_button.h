@@ -1,9 +1,8 @@
 // A push button that is no tab stop and shows the hand cursor.
 #pragma once
 
-#include <functional>
-
 #include "controls/control.h"
+#include "controls/event.h"
 
 namespace controls {
 
@@ -11,7 +10,7 @@ class PushButton : public Control {
 public:
     PushButton(Control& parent, int x, int y, int width, int height);
 
-    std::function<void()> OnClick;
+    Event<> OnClick;
 
     bool OnCommand(WORD code) override;
     HCURSOR Cursor() const override;

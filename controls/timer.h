@@ -3,8 +3,7 @@
 
 #include <windows.h>
 
-#include <functional>
-
+#include "controls/event.h"
 #include "controls/owned_object.h"
 
 namespace controls {
@@ -19,7 +18,7 @@ public:
     void SetEnabled(bool enabled);
     bool Enabled() const { return enabled_; }
 
-    std::function<void(Timer& sender)> OnTick;
+    Event<Timer&> OnTick;
 
 private:
     friend class Form;

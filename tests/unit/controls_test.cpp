@@ -39,6 +39,17 @@ bool PumpUntil(const std::function<bool()>& done, DWORD limit_ms = 5000) {
     return done();
 }
 
+// Handlers that count their events.
+void CountTick(int& ticks, Timer&) {
+    ++ticks;
+}
+void CountPaint(int& paints, Panel&, HDC) {
+    ++paints;
+}
+void CountClick(int& clicks) {
+    ++clicks;
+}
+
 // Whether a tick for the window falls due within a few timer intervals.
 bool TickArrives(HWND window, UINT interval_ms) {
     Sleep(interval_ms * 4);
@@ -92,7 +103,7 @@ TEST(Form, ReleasesOwnedObjectsThenDestroysControlsLastCreatedFirst) {
     });
     Timer& timer = form->Own<Timer>(*form, 10u);
     int ticks = 0;
-    timer.OnTick = [&ticks](Timer&) { ++ticks; };
+    timer.OnTick.Set<CountTick>(ticks);
     timer.SetEnabled(true);
     form->Own<Recorder>(log.events, "last owned");
 
@@ -126,7 +137,7 @@ TEST(Timer, StopsWhenReleased) {
     Form form(0, 0, 100, 100);
     auto timer = std::make_unique<Timer>(form, 10u);
     int ticks = 0;
-    timer->OnTick = [&ticks](Timer&) { ++ticks; };
+    timer->OnTick.Set<CountTick>(ticks);
     EXPECT_FALSE(TickArrives(form.Handle(), 10)) << "a timer starts disabled";
 
     timer->SetEnabled(true);
@@ -266,7 +277,7 @@ TEST(Panel, ComposesItsAreaOnceForEachChange) {
     Label& label = content.Add<Label>(Label::Kind::SingleLineAutoSize, 10, 10, 0, 0, L"Label");
     ProgressBar& bar = content.Add<ProgressBar>(10, 40, 300, 17);
     int compositions = 0;
-    area.OnPaint = [&compositions](Panel&, HDC) { ++compositions; };
+    area.OnPaint.Set<CountPaint>(compositions);
     ShowWindow(form.Handle(), SW_SHOW);
     PumpUntil([] { return false; }, 100);
     EXPECT_EQ(compositions, 1) << "when shown";
@@ -301,7 +312,7 @@ TEST(PushButton, ShowsTheHandCursorAndReportsClicks) {
     controls::PushButton& button = form.Add<controls::PushButton>(10, 10, 72, 25);
     Label& label = form.Add<Label>(Label::Kind::SingleLineAutoSize, 10, 50, 0, 0, L"label");
     int clicks = 0;
-    button.OnClick = [&clicks] { ++clicks; };
+    button.OnClick.Set<CountClick>(clicks);
 
     const HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
     SetCursor(nullptr);
