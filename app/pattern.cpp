@@ -132,7 +132,7 @@ FormatResult FormatPattern(std::string_view pattern, std::string_view argument) 
     return Format(pattern, argument);
 }
 
-FormatResult16 FormatPattern(std::u16string_view pattern, std::u16string_view argument) {
+FormatResult16 FormatPattern(win::Utf16View pattern, win::Utf16View argument) {
     return Format(pattern, argument);
 }
 

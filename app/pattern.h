@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "description/ini_document.h"
+#include "win/utf16_text.h"
 
 namespace app {
 
@@ -22,7 +23,7 @@ struct BasicFormatResult {
     std::basic_string<Char> message;  // what is wrong when Malformed
 };
 using FormatResult = BasicFormatResult<char>;
-using FormatResult16 = BasicFormatResult<char16_t>;
+using FormatResult16 = BasicFormatResult<win::Utf16Unit>;
 
 // "%%" gives "%"; "%[n:][-][width][.precision]s" gives the argument; a "%"
 // or directive cut off by the end gives nothing. A directive that needs an
@@ -30,7 +31,7 @@ using FormatResult16 = BasicFormatResult<char16_t>;
 // Widths, precisions and the directive in the message count bytes of ANSI
 // text, and UTF-16 units of Unicode text.
 FormatResult FormatPattern(std::string_view pattern, std::string_view argument);
-FormatResult16 FormatPattern(std::u16string_view pattern, std::u16string_view argument);
+FormatResult16 FormatPattern(win::Utf16View pattern, win::Utf16View argument);
 
 // A pattern of a description in the form it is written: ANSI bytes, or a
 // Unicode description's wide UTF-8, formatted on UTF-16; text and message

@@ -107,7 +107,7 @@ bool IsSurrogate(char16_t u) {
 // A JSON string of a Unicode description's text (wide UTF-8): every
 // character kept, a lone surrogate as its \u escape.
 std::string JsonOfUnicode(const std::string& text) {
-    const std::u16string wide = win::WideUtf8ToUtf16(text);
+    const win::Utf16String wide = win::WideUtf8ToUtf16(text);
     std::string out = "\"";
     size_t run = 0;  // start of the well-formed text not yet written
     for (size_t i = 0; i < wide.size(); ++i) {

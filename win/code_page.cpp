@@ -26,12 +26,11 @@ std::string Narrow(std::wstring_view text, UINT code_page) {
 }
 
 std::wstring FromWideUtf8(std::string_view text) {
-    const std::u16string wide = WideUtf8ToUtf16(text);
-    return std::wstring(wide.begin(), wide.end());
+    return WideUtf8ToUtf16(text);
 }
 
 std::string WideToWideUtf8(std::wstring_view text) {
-    return Utf16ToWideUtf8(std::u16string(text.begin(), text.end()));
+    return Utf16ToWideUtf8(text);
 }
 
 }  // namespace win

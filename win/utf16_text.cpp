@@ -40,8 +40,8 @@ Decoded DecodeAt(std::string_view text, size_t pos, bool surrogates_allowed) {
     return {code, length};
 }
 
-std::u16string Decode(std::string_view text, bool surrogates_allowed) {
-    std::u16string out;
+Utf16String Decode(std::string_view text, bool surrogates_allowed) {
+    Utf16String out;
     out.reserve(text.size());
     for (size_t pos = 0; pos < text.size();) {
         const Decoded d = DecodeAt(text, pos, surrogates_allowed);
@@ -51,10 +51,10 @@ std::u16string Decode(std::string_view text, bool surrogates_allowed) {
             continue;
         }
         if (d.code >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((d.code - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((d.code - 0x10000) & 0x3FF));
+            out += static_cast<Utf16Unit>(0xD800 + ((d.code - 0x10000) >> 10));
+            out += static_cast<Utf16Unit>(0xDC00 + ((d.code - 0x10000) & 0x3FF));
         } else {
-            out += static_cast<char16_t>(d.code);
+            out += static_cast<Utf16Unit>(d.code);
         }
         pos += d.length;
     }
@@ -79,18 +79,18 @@ void Append(std::string& out, char32_t code) {
     }
 }
 
-bool IsHigh(char16_t u) {
+bool IsHigh(Utf16Unit u) {
     return u >= 0xD800 && u <= 0xDBFF;
 }
-bool IsLow(char16_t u) {
+bool IsLow(Utf16Unit u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-std::string Encode(std::u16string_view text, char32_t lone_surrogate_as) {
+std::string Encode(Utf16View text, char32_t lone_surrogate_as) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i];
+        const Utf16Unit u = text[i];
         if (IsHigh(u) && i + 1 < text.size() && IsLow(text[i + 1])) {
             Append(out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
@@ -105,37 +105,37 @@ std::string Encode(std::u16string_view text, char32_t lone_surrogate_as) {
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view bytes) {
+Utf16String Utf8ToUtf16(std::string_view bytes) {
     return Decode(bytes, false);
 }
 
-std::u16string Utf16FromBytes(std::string_view bytes, bool little_endian) {
-    std::u16string out;
+Utf16String Utf16FromBytes(std::string_view bytes, bool little_endian) {
+    Utf16String out;
     out.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        out += static_cast<char16_t>(little_endian ? first | second << 8 : first << 8 | second);
+        out += static_cast<Utf16Unit>(little_endian ? first | second << 8 : first << 8 | second);
     }
     return out;
 }
 
-std::string Utf16ToWideUtf8(std::u16string_view text) {
+std::string Utf16ToWideUtf8(Utf16View text) {
     return Encode(text, 0);
 }
 
-std::u16string WideUtf8ToUtf16(std::string_view text) {
+Utf16String WideUtf8ToUtf16(std::string_view text) {
     return Decode(text, true);
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string Utf16ToUtf8(Utf16View text) {
     return Encode(text, kReplacementCharacter);
 }
 
 std::string CutToUtf16Units(std::string_view text, size_t units) {
     // Each unit takes at least one byte, so a text no longer in bytes fits.
     if (text.size() <= units) return std::string(text);
-    std::u16string wide = WideUtf8ToUtf16(text);
+    Utf16String wide = WideUtf8ToUtf16(text);
     if (wide.size() <= units) return std::string(text);
     wide.resize(units);
     return Utf16ToWideUtf8(wide);

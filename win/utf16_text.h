@@ -6,28 +6,35 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace win {
 
-constexpr char16_t kReplacementCharacter = 0xFFFD;
+// A UTF-16 code unit: the system's wide character where it is one, so that
+// UTF-16 text shares the wide strings' code, and char16_t elsewhere.
+using Utf16Unit = std::conditional_t<sizeof(wchar_t) == 2, wchar_t, char16_t>;
+using Utf16String = std::basic_string<Utf16Unit>;
+using Utf16View = std::basic_string_view<Utf16Unit>;
+
+constexpr Utf16Unit kReplacementCharacter = 0xFFFD;
 
 // UTF-8 bytes as UTF-16. Strict: an overlong form, an encoded surrogate, a
 // code point above U+10FFFF, a stray or missing continuation byte each
 // give U+FFFD for every byte that starts no valid sequence, so no
 // malformed form can stand for a "." or a "\".
-std::u16string Utf8ToUtf16(std::string_view bytes);
+Utf16String Utf8ToUtf16(std::string_view bytes);
 
 // UTF-16 bytes in either byte order; a last odd byte is dropped.
-std::u16string Utf16FromBytes(std::string_view bytes, bool little_endian);
+Utf16String Utf16FromBytes(std::string_view bytes, bool little_endian);
 
 // UTF-16 as wide UTF-8, and back. Decoding is strict as above, except that
 // the three-byte forms of surrogates are taken as the lone units they are.
-std::string Utf16ToWideUtf8(std::u16string_view text);
-std::u16string WideUtf8ToUtf16(std::string_view text);
+std::string Utf16ToWideUtf8(Utf16View text);
+Utf16String WideUtf8ToUtf16(std::string_view text);
 
 // UTF-16 as UTF-8 for people and tools to read: a lone surrogate becomes
 // U+FFFD, the one character plain UTF-8 cannot carry.
-std::string Utf16ToUtf8(std::u16string_view text);
+std::string Utf16ToUtf8(Utf16View text);
 
 // Wide UTF-8 text cut after its first units UTF-16 units, as a buffer of
 // that many units would cut it (a surrogate pair may lose its second half).
