@@ -1,4 +1,4 @@
-"""Generate B1.bmp (48x48, 8-bit with 64 colours) and MAINICON.ico (32, 48 and 64 pixels): a blue recycle bin with green arrows."""
+"""Generate B1.bmp (48x48, 8-bit with 64 colours, run-length encoded) and MAINICON.ico (32, 48 and 64 pixels): a blue recycle bin with green arrows."""
 import math
 import os
 import struct
@@ -150,7 +150,7 @@ def quantise(colours, count):
 
 
 def write_bmp(path, size=48, colours=64):
-    """8 bits a pixel with a short palette, as the icon."""
+    """8 bits a pixel with a short palette, as the icon, run-length encoded."""
     rows = [[tuple(round(rgb[k] * cov + BACKGROUND[k] * (1 - cov)) for k in range(3)) for rgb, cov in row]
             for row in render(size, shadow=True)]
     others = [c for row in rows for c in row if c != BACKGROUND]
@@ -162,14 +162,45 @@ def write_bmp(path, size=48, colours=64):
             lookup[c] = min(range(len(palette)), key=lambda i: sum((palette[i][k] - c[k]) ** 2 for k in range(3)))
         return lookup[c]
 
-    stride = (size + 3) & ~3
-    data = b"".join(bytes(index(c) for c in row) + b"\0" * (stride - size) for row in reversed(rows))
+    data = rle8([bytes(index(c) for c in row) for row in reversed(rows)])
     pal = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
     offset = 14 + 40 + len(pal)
     with open(path, "wb") as f:
         f.write(b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset))
-        f.write(struct.pack("<IiiHHIIiiII", 40, size, size, 1, 8, 0, len(data), 2835, 2835, len(palette), 0))
+        f.write(struct.pack("<IiiHHIIiiII", 40, size, size, 1, 8, BI_RLE8, len(data), 2835, 2835, len(palette), 0))
         f.write(pal + data)
+
+
+BI_RLE8 = 1
+
+
+def rle8(rows):
+    """Run-length encoded rows, bottom first, as BI_RLE8 has them: the banner's plain background
+    takes a fraction of its bytes."""
+    out = bytearray()
+    for row in rows:
+        i = 0
+        while i < len(row):
+            run = 1
+            while i + run < len(row) and run < 255 and row[i + run] == row[i]:
+                run += 1
+            if run >= 2:
+                out += bytes((run, row[i]))
+                i += run
+                continue
+            # Pixels that do not repeat, up to the next run: literally (3 or more), else as runs of 1.
+            end = i
+            while end < len(row) and end - i < 255 and not (end + 1 < len(row) and row[end] == row[end + 1]):
+                end += 1
+            if end - i < 3:
+                for pixel in row[i:end]:
+                    out += bytes((1, pixel))
+            else:
+                out += bytes((0, end - i)) + row[i:end] + (b"\0" if (end - i) % 2 else b"")
+            i = end
+        out += b"\0\0"  # end of the row
+    out[-1] = 1  # the last row's end marks the end of the picture
+    return bytes(out)
 
 
 def icon_image(size, colours, bits):
