@@ -126,10 +126,27 @@ BasicFormatResult<Char> Format(std::basic_string_view<Char> pattern,
     return result;
 }
 
+// ANSI text goes through the same code as UTF-16, a byte to a unit, so
+// that widths and precisions still count bytes.
+win::Utf16String Units(std::string_view bytes) {
+    win::Utf16String units;
+    units.reserve(bytes.size());
+    for (char byte : bytes) units += static_cast<win::Utf16Unit>(static_cast<unsigned char>(byte));
+    return units;
+}
+
+std::string Bytes(win::Utf16View units) {
+    std::string bytes;
+    bytes.reserve(units.size());
+    for (win::Utf16Unit unit : units) bytes += static_cast<char>(unit);
+    return bytes;
+}
+
 }  // namespace
 
 FormatResult FormatPattern(std::string_view pattern, std::string_view argument) {
-    return Format(pattern, argument);
+    const FormatResult16 units = FormatPattern(Units(pattern), Units(argument));
+    return {units.status, Bytes(units.text), Bytes(units.message)};
 }
 
 FormatResult16 FormatPattern(win::Utf16View pattern, win::Utf16View argument) {
