@@ -15,13 +15,10 @@ const BYTE kCyrillicCharset = RUSSIAN_CHARSET;
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
-FontSpec ButtonFont() {
-    FontSpec font;
-    font.face = "MS Sans Serif";
-    font.height = -11;
-    font.charset = kCyrillicCharset;
-    return font;
-}
+constexpr FontSpec kFooterFont{"Tahoma", -11, true, kCyrillicCharset, kBlack};
+constexpr FontSpec kContentFont{"MS Sans Serif", -11, false, kCyrillicCharset, kBlack};
+constexpr FontSpec kTitleFont{"MS Sans Serif", -11, true, kCyrillicCharset, kBlack};
+constexpr FontSpec kButtonFont{"MS Sans Serif", -11, false, kCyrillicCharset, kBlack};
 
 }  // namespace
 
@@ -40,30 +37,18 @@ MainForm& CreateMainForm(std::unique_ptr<controls::Form>& window) {
     controls::InitCommonControlsOnce();
 
     f.Label4 = &window->Add<Label>(Label::Kind::SingleLineAutoSize, 3, 317, 0, 0, L"Label4");
-    FontSpec footer_font;
-    footer_font.color = kBlack;
-    footer_font.bold = true;
-    footer_font.height = -11;
-    footer_font.face = "Tahoma";
-    footer_font.charset = kCyrillicCharset;
-    f.Label4->SetFont(footer_font);
+    f.Label4->SetFont(kFooterFont);
 
     f.FooterLine = &window->Add<controls::SeparatorLine>(0, 315, 200, 2);
     f.BackPanel = &window->Add<controls::Panel>(0, 0, 497, 315, /*composes_area=*/true);
 
     f.ContentPanel = &f.BackPanel->Add<controls::Panel>(0, 0, 497, 315);
-    FontSpec content_font;
-    content_font.color = kBlack;
-    content_font.height = -11;
-    content_font.charset = kCyrillicCharset;
-    f.ContentPanel->SetFont(content_font);
+    f.ContentPanel->SetFont(kContentFont);
     f.ContentPanel->SetTransparent(true);
 
     controls::Panel& content = *f.ContentPanel;
     f.Label1 = &content.Add<Label>(Label::Kind::SingleLineAutoSize, 64, 8, 0, 0, L"Label1");
-    FontSpec title_font = content.Font();
-    title_font.bold = true;
-    f.Label1->SetFont(title_font);
+    f.Label1->SetFont(kTitleFont);
     f.Label1->SetTransparent(true);
     f.Label3 = &content.Add<Label>(Label::Kind::WordWrap, 56, 80, 65, 44, L"Label3");
     f.Label3->SetFont(content.Font());
@@ -76,9 +61,9 @@ MainForm& CreateMainForm(std::unique_ptr<controls::Form>& window) {
     f.ProgressBar->SetFont(content.Font());
 
     f.CancelButton = &window->Add<controls::PushButton>(408, 328, 72, 25);
-    f.CancelButton->SetFont(ButtonFont());
+    f.CancelButton->SetFont(kButtonFont);
     f.UninstallButton = &window->Add<controls::PushButton>(280, 328, 73, 25);
-    f.UninstallButton->SetFont(ButtonFont());
+    f.UninstallButton->SetFont(kButtonFont);
 
     f.ContentPanel->OnPaint.Set<ContentPanelPaint>(f);
     f.HeaderLine->SetColor(kBlack);

@@ -3,14 +3,12 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "controls/gdi.h"
 
 namespace controls {
 
 struct FontSpec {
-    std::string face = "MS Sans Serif";
+    const char* face = "MS Sans Serif";  // a face the program names: text that lasts
     int height = -11;  // negative: character height in pixels at 96 DPI
     bool bold = false;
     BYTE charset = DEFAULT_CHARSET;
