@@ -1,7 +1,5 @@
 #include "win/gate/program_start.h"
 
-#include <vector>
-
 #include "win/gate/rule.h"
 #include "win/handles.h"
 #include "win/paths.h"
@@ -12,22 +10,23 @@ namespace {
 // This process's environment with PATH replaced by the system's folders,
 // as the block CreateProcessW takes: "name=value" strings, each ended by a
 // null, the block by one more.
-std::vector<wchar_t> SystemEnvironment(const std::wstring& system_folder) {
+std::wstring SystemEnvironment(const std::wstring& system_folder) {
     std::wstring windows = system_folder;
     while (!windows.empty() && windows.back() == L'\\') windows.pop_back();
     const size_t last = windows.find_last_of(L'\\');
     windows = last == std::wstring::npos ? std::wstring() : windows.substr(0, last);
     const std::wstring path = L"PATH=" + system_folder.substr(0, system_folder.size() - 1) + L";" +
                               windows + L";" + system_folder + L"Wbem";
-    std::vector<wchar_t> block;
+    // Each entry keeps its terminating null; one more ends the block.
+    std::wstring block;
     if (wchar_t* strings = GetEnvironmentStringsW()) {
         for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
             if (_wcsnicmp(entry, L"PATH=", 5) == 0) continue;
-            block.insert(block.end(), entry, entry + wcslen(entry) + 1);
+            block.append(entry, wcslen(entry) + 1);
         }
         FreeEnvironmentStringsW(strings);
     }
-    block.insert(block.end(), path.c_str(), path.c_str() + path.size() + 1);
+    block.append(path.c_str(), path.size() + 1);
     block.push_back(L'\0');
     return block;
 }
@@ -59,7 +58,7 @@ std::optional<unsigned long> RunSystemProgram(const std::wstring& application,
     startup.wShowWindow = SW_SHOWNOACTIVATE;
     PROCESS_INFORMATION process{};
     std::wstring writable = command_line;  // CreateProcessW may write into it
-    std::vector<wchar_t> environment = SystemEnvironment(system);
+    std::wstring environment = SystemEnvironment(system);
     if (!CreateProcessW(application.c_str(), writable.data(), nullptr, nullptr, FALSE,
                         CREATE_DEFAULT_ERROR_MODE | CREATE_UNICODE_ENVIRONMENT,
                         environment.data(), system.c_str(), &startup, &process)) {
