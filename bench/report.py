@@ -5,8 +5,8 @@ Usage: report.py RESULTS
        report.py --shells-within SPREAD RESULTS
 
 The second form exits 0 when the faster shell's sweep times so far agree
-within SPREAD (slowest minus fastest, against their median), 1 otherwise:
-the script runs the shells no more often than that asks.
+within SPREAD (their median deviation from the median, against the median),
+1 otherwise: the script runs the shells no more often than that asks.
 
 RESULTS holds "name value" lines in the order they were measured (several
 lines of one name are the runs of that figure; the n-th lines of two names
@@ -105,11 +105,14 @@ def faster_shell_runs(figures):
 
 
 def spread(values):
-    """Slowest minus fastest, against the median; None for fewer than two."""
+    """The median deviation from the median, against the median; None for
+    fewer than two. Unlike slowest minus fastest, which only grows with each
+    run, one run that strays is outvoted once a third agrees with the rest."""
     if len(values) < 2:
         return None
     middle = statistics.median(values)
-    return (max(values) - min(values)) / middle if middle > 0 else None
+    deviation = statistics.median(abs(v - middle) for v in values)
+    return deviation / middle if middle > 0 else None
 
 
 def seconds(ms):
@@ -248,7 +251,7 @@ def main():
                f"starting cmd.exe ({seconds(r.med('sweep.cmd_start_ms'))} alone)")
         shells = faster_shell_runs(r.f)
         shell_spread = spread(shells)
-        r.note(f"the shells ran {len(shells)} times; the faster one's spread "
+        r.note(f"the shells ran {len(shells)} times; the faster one's median deviation "
                f"{'n/a' if shell_spread is None else f'{shell_spread * 100:.0f} %'} of its median")
         sweep_parts(r)
 

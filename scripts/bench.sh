@@ -53,8 +53,9 @@ anchor_lists=(10000 2000 500)
 # The shells take most of a full run (up to a minute each for the tree on
 # a slow machine), so the sweeps stop once the faster shell's times agree:
 # after shell_runs sweeps (two, the fewest that show a spread), and then as
-# soon as their spread (slowest minus fastest, against the median) is
-# within shell_spread, at most sweep_runs.
+# soon as their median deviation from the median, against the median, is
+# within shell_spread (for two runs, half their difference), at most
+# sweep_runs.
 if [[ $mode == full ]]; then
   tree_files=20000 tree_folders=2000 tree_depth=10
   read -r list_files list_values list_links <<< "${anchor_lists[*]}"
@@ -66,7 +67,7 @@ else
   sweep_runs=1 shell_runs=1 removal_runs=2 startup_runs=3 paint_rounds=1 job_runs=1
   fixed_runs=3
 fi
-shell_spread=0.10
+shell_spread=0.05
 if [[ -n ${BENCH_SIZES:-} ]]; then
   read -r tree_files tree_folders tree_depth list_files list_values list_links <<< "$BENCH_SIZES"
 fi
