@@ -98,7 +98,7 @@ meta cores "$(nproc)"
 meta wine "$(wine --version 2>/dev/null | head -1)"
 meta runs "$removal_runs removals, $startup_runs starts, $paint_rounds x 101 progress steps, $job_runs whole jobs"
 if ((shell_runs < sweep_runs)); then
-  meta sweep_runs "$shell_runs to $sweep_runs, until the faster shell's spread is within $shell_spread"
+  meta sweep_runs "$shell_runs to $sweep_runs, until the faster shell's median deviation is within $shell_spread"
 else
   meta sweep_runs "fixed at $sweep_runs"
 fi
