@@ -39,9 +39,8 @@ std::wstring ReadText(HKEY key, const wchar_t* value) {
     if (RegGetValueW(key, nullptr, value, flags, nullptr, text.data(), &bytes) != ERROR_SUCCESS) {
         return {};
     }
-    size_t length = 0;
-    while (length < text.size() && text[length] != L'\0') ++length;
-    text.resize(length);
+    const size_t end = text.find(L'\0');
+    if (end != std::wstring::npos) text.resize(end);
     return win::UpperAscii(text);
 }
 

@@ -7,16 +7,19 @@
 namespace app {
 namespace {
 
+// Both forms of text are formatted as UTF-16 units (ANSI a byte to a unit).
+using Unit = win::Utf16Unit;
+using Text = win::Utf16String;
+using TextView = win::Utf16View;
+
 const size_t kMaxDirectiveInMessage = 31;
 
-template <typename Char>
-bool IsDigit(Char c) {
+bool IsDigit(Unit c) {
     return c >= '0' && c <= '9';
 }
 
 // Reads decimal digits at pos, held at INT_MAX.
-template <typename Char>
-int ReadNumber(std::basic_string_view<Char> s, size_t& pos) {
+int ReadNumber(TextView s, size_t& pos) {
     long long n = 0;
     while (pos < s.size() && IsDigit(s[pos])) {
         n = n * 10 + (s[pos++] - '0');
@@ -25,15 +28,12 @@ int ReadNumber(std::basic_string_view<Char> s, size_t& pos) {
     return static_cast<int>(n);
 }
 
-template <typename Char>
-void AppendAscii(std::basic_string<Char>& out, const char* text) {
-    for (; *text; ++text) out += static_cast<Char>(*text);
+void AppendAscii(Text& out, const char* text) {
+    for (; *text; ++text) out += static_cast<Unit>(*text);
 }
 
-template <typename Char>
-BasicFormatResult<Char> Malformed(const char* before, std::basic_string_view<Char> directive,
-                                  const char* after) {
-    BasicFormatResult<Char> r;
+FormatResult16 Malformed(const char* before, TextView directive, const char* after) {
+    FormatResult16 r;
     r.status = FormatStatus::Malformed;
     AppendAscii(r.message, before);
     r.message += directive.substr(0, kMaxDirectiveInMessage);
@@ -41,15 +41,13 @@ BasicFormatResult<Char> Malformed(const char* before, std::basic_string_view<Cha
     return r;
 }
 
-template <typename Char>
-BasicFormatResult<Char> Format(std::basic_string_view<Char> pattern,
-                               std::basic_string_view<Char> argument) {
-    BasicFormatResult<Char> result;
-    std::basic_string<Char>& out = result.text;
+FormatResult16 Format(TextView pattern, TextView argument) {
+    FormatResult16 result;
+    Text& out = result.text;
     int last_used = -1;
     size_t pos = 0;
     while (pos < pattern.size()) {
-        const Char c = pattern[pos];
+        const Unit c = pattern[pos];
         if (c != '%') {
             out += c;
             ++pos;
@@ -96,8 +94,8 @@ BasicFormatResult<Char> Format(std::basic_string_view<Char> pattern,
             }
         }
         if (pos >= pattern.size()) break;  // cut off by the end: gives nothing
-        const Char letter = pattern[pos++];
-        const std::basic_string_view<Char> directive = pattern.substr(start, pos - start);
+        const Unit letter = pattern[pos++];
+        const TextView directive = pattern.substr(start, pos - start);
 
         // A "*" takes an argument of its own, so there is none left for the letter.
         const int used = index >= 0 ? index : last_used + 1;
@@ -109,13 +107,13 @@ BasicFormatResult<Char> Format(std::basic_string_view<Char> pattern,
             return Malformed("Format '", directive, "' invalid or incompatible with argument");
         }
 
-        std::basic_string_view<Char> value = argument;
+        TextView value = argument;
         if (precision >= 0 && value.size() > static_cast<size_t>(precision)) {
             value = value.substr(0, static_cast<size_t>(precision));
         }
         size_t pad = static_cast<size_t>(width) > value.size() ? width - value.size() : 0;
         if (out.size() + pad + value.size() > kMaxFormattedLength) {
-            BasicFormatResult<Char> too_large;
+            FormatResult16 too_large;
             too_large.status = FormatStatus::TooLarge;
             return too_large;
         }
@@ -128,17 +126,17 @@ BasicFormatResult<Char> Format(std::basic_string_view<Char> pattern,
 
 // ANSI text goes through the same code as UTF-16, a byte to a unit, so
 // that widths and precisions still count bytes.
-win::Utf16String Units(std::string_view bytes) {
-    win::Utf16String units;
+Text Units(std::string_view bytes) {
+    Text units;
     units.reserve(bytes.size());
-    for (char byte : bytes) units += static_cast<win::Utf16Unit>(static_cast<unsigned char>(byte));
+    for (char byte : bytes) units += static_cast<Unit>(static_cast<unsigned char>(byte));
     return units;
 }
 
-std::string Bytes(win::Utf16View units) {
+std::string Bytes(TextView units) {
     std::string bytes;
     bytes.reserve(units.size());
-    for (win::Utf16Unit unit : units) bytes += static_cast<char>(unit);
+    for (Unit unit : units) bytes += static_cast<char>(unit);
     return bytes;
 }
 

@@ -78,8 +78,9 @@ inline void DeepestFirst(std::vector<DebrisEntry>& entries) {
     description::StableSort(
         order,
         [](int i, int j, const void* list) {
-            const DebrisEntry& a = (*static_cast<const std::vector<DebrisEntry>*>(list))[i];
-            const DebrisEntry& b = (*static_cast<const std::vector<DebrisEntry>*>(list))[j];
+            const auto& all = *static_cast<const std::vector<DebrisEntry>*>(list);
+            const DebrisEntry& a = all[i];
+            const DebrisEntry& b = all[j];
             return a.path.size() != b.path.size() ? a.path.size() > b.path.size() : a.n < b.n;
         },
         &entries);
