@@ -6,16 +6,21 @@ wine_env_start() {
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEARCH=win64
-  local display
-  for display in $(seq 90 140); do
-    [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    sleep 0.5
-    if kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
-  done
-  export DISPLAY=":$display"
+  # The X server picks a free display and names it once it takes
+  # connections.
+  local display_file="$root/build/$name.display"
+  mkdir -p "$root/build"
+  rm -f "$display_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
   trap wine_env_stop EXIT
+  local tries
+  for tries in $(seq 1 500); do
+    [[ -s $display_file ]] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb did not start" >&2; return 1; }
+    sleep 0.02
+  done
+  export DISPLAY=":$(tr -d '[:space:]' < "$display_file")"
   if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     wineboot -i >/dev/null 2>&1
   else

@@ -21,7 +21,9 @@ mkdir -p "$folder/data"
 echo x > "$folder/data/installed.txt"
 echo x > "$folder/installed.txt"
 rm "$folder/bystander.txt"
-cp "$UNINSTALLER_EXE" "$folder/Uninstall.exe"
+# The program as the group copied it into drive C:.
+program=$(printf '%s' "${UNINSTALLER_EXE#C:}" | tr '\\' /)
+cp "$WINEPREFIX/drive_c$program" "$folder/Uninstall.exe"
 wine "$folder/Uninstall.exe" &
 LONG_PATH_FOLDER="C:${folder#$WINEPREFIX/drive_c}" wine "$tests_exe" --gtest_filter='LongPath.*'
 status=$?

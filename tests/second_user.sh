@@ -1,7 +1,11 @@
 #!/bin/sh
 # Runs the tests of a user without rights: a second Unix user (made here if
-# missing) with a Wine prefix of its own, on folders that root owns and
-# that user can only read. Everything else stays in the build tree.
+# missing) with a Wine prefix of its own in its home, a copy of the
+# prepared prefix (WINE_TEMPLATE) that the user owns, as Wine requires.
+# The installation lies in that prefix's drive C: in folders that root owns
+# and that user can only read. The user runs copies of the tests and the
+# program from there, never anything in the checkout, which may lie in a
+# folder closed to others.
 # With a DPI as the second argument, the prefix is one of that display
 # scale, and only the test of the message box runs.
 set -e
@@ -9,8 +13,10 @@ tests_exe=$1
 dpi=${2:-}
 user=uninstall-tester
 id "$user" >/dev/null 2>&1 || useradd -m "$user"
-base="$(cd "$(dirname "$tests_exe")/.." && pwd)/second-user"
-prefix="$base/prefix${dpi:+-$dpi}"
+home=$(getent passwd "$user" | cut -d: -f6)
+mkdir -p "$home"
+chown "$user" "$home"
+prefix="$home/prefix${dpi:-96}"
 filter='SecondUser.*'
 set_dpi=:
 if [ -n "$dpi" ]; then
@@ -18,12 +24,19 @@ if [ -n "$dpi" ]; then
   set_dpi="wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f \
     >/dev/null 2>&1; wineserver -k"
 fi
-locked="$base/locked"
-mkdir -p "$prefix"
-chown "$user" "$prefix"
-chmod 755 "$base"
-rm -rf "$locked"
+rm -rf "$prefix"
+cp -a "${WINE_TEMPLATE:?WINE_TEMPLATE names the prepared prefix}" "$prefix"
+# Debian's Wine names the server folder of the template, which is root's,
+# in this file: the user's Wine makes one of its own.
+rm -f "$prefix/wineserver"
+chown -R "$user" "$prefix"
+drive="$prefix/drive_c"
+locked="$drive/locked"
 
+# What the user runs, in a folder it may read but not change.
+mkdir -p "$drive/tests"
+cp "$tests_exe" "$drive/tests/system_tests.exe"
+cp "$UNINSTALLER_EXE" "$drive/tests/Uninstall.exe"
 # An installation the user may read but not change, listing a file and a
 # registry value of the user's own that it could remove.
 mkdir -p "$locked/Locked App/data"
@@ -36,16 +49,20 @@ printf '[uninstall12]\r\nappname=Locked App\r\n3=Uninstall %%s\r\n6=%%s has been
 mkdir -p "$locked/shared"
 echo x > "$locked/shared/listed.dll"
 echo x > "$locked/shared/listed2.dll"
-chmod -R a+rX,go-w "$locked"
+chown -R root:root "$drive/tests" "$locked"
+chmod -R a+rX,go-w "$drive/tests" "$locked"
 
 status=0
-su "$user" -s /bin/sh -c "export HOME=/home/$user WINEPREFIX='$prefix' WINEDEBUG=-all \
+su "$user" -s /bin/sh -c "export HOME='$home' WINEPREFIX='$prefix' WINEDEBUG=-all \
   WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY='$DISPLAY' LANG=C.UTF-8 \
-  UNINSTALLER_EXE='$UNINSTALLER_EXE' SECOND_USER_LOCKED='$locked' TEST_DPI='${dpi:-96}'; \
-  $set_dpi; wine '$tests_exe' --gtest_filter='$filter'; s=\$?; wineserver -k; exit \$s" || status=$?
+  UNINSTALLER_EXE='C:\\tests\\Uninstall.exe' SECOND_USER_LOCKED='C:\\locked' \
+  TEST_DPI='${dpi:-96}'; \
+  $set_dpi; wine 'C:\\tests\\system_tests.exe' --gtest_filter='$filter'; s=\$?; \
+  wineserver -k; exit \$s" || status=$?
+sh "$(dirname "$0")/end_prefix.sh" "$prefix" "$user"
 # Root checks again what the user's run could not have hidden.
 [ -f "$locked/Locked App/Uninstall.exe" ] && [ -f "$locked/Locked App/Uninstall.ini" ] &&
   [ -f "$locked/Locked App/data/installed.txt" ] && [ -f "$locked/shared/listed.dll" ] &&
   [ -f "$locked/shared/listed2.dll" ] || status=1
-rm -rf "$locked"
+rm -rf "$prefix"
 exit $status

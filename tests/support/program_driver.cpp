@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 namespace test_support {
 namespace {
@@ -150,6 +151,27 @@ std::vector<COLORREF> ScreenPixels(POINT origin, int width, int height) {
     ReleaseDC(nullptr, screen);
     if (!picture) return std::vector<COLORREF>(static_cast<size_t>(width * height));
     return Pixels(bits, width, height);
+}
+
+bool WaitUntilPainted(HWND window, DWORD timeout_ms) {
+    // A paint of a window of another thread is sent to that thread and
+    // waited for; the thread hands what it painted to the X server when it
+    // next waits for messages, which the answer to a second message shows.
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, timeout_ms, &answer)) return false;
+    RECT r{};
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    std::vector<COLORREF> before = ScreenPixels({r.left, r.top}, width, height);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start <= timeout_ms) {
+        Sleep(20);
+        std::vector<COLORREF> now = ScreenPixels({r.left, r.top}, width, height);
+        if (now == before) return true;
+        before = std::move(now);
+    }
+    return false;
 }
 
 SIZE InkSize(const std::vector<COLORREF>& pixels, int width, int height) {
@@ -298,6 +320,44 @@ bool BatchFilesEnd() {
             return true;
         },
         kBatchFileBound);
+}
+
+bool BatchFileWaited(size_t rounds) {
+    std::set<DWORD> waits;
+    return WaitUntil(
+        [&] {
+            std::set<DWORD> interpreters;
+            std::vector<PROCESSENTRY32> all;
+            win::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+            if (!snapshot) return false;
+            PROCESSENTRY32 entry{};
+            entry.dwSize = sizeof entry;
+            for (BOOL more = Process32First(snapshot.get(), &entry); more;
+                 more = Process32Next(snapshot.get(), &entry)) {
+                if (lstrcmpiA(entry.szExeFile, "cmd.exe") == 0)
+                    interpreters.insert(entry.th32ProcessID);
+                all.push_back(entry);
+            }
+            for (const PROCESSENTRY32& process : all) {
+                if (interpreters.count(process.th32ParentProcessID) &&
+                    lstrcmpiA(process.szExeFile, "ping.exe") == 0) {
+                    waits.insert(process.th32ProcessID);
+                }
+            }
+            // An interpreter that ended stops the wait: false below.
+            return waits.size() >= rounds || interpreters.empty();
+        },
+        kBatchFileBound) &&
+           waits.size() >= rounds;
+}
+
+void LetTicksPass(HWND window, int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+        DWORD_PTR answer = 0;
+        EXPECT_NE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer), 0)
+            << "the window's thread runs no message loop";
+        Sleep(kTickMs);
+    }
 }
 
 ControlInfo DescribeWindow(HWND window) {
@@ -454,7 +514,7 @@ std::optional<MessageBoxInfo> ProgramRun::WaitForMessageBox(DWORD timeout_ms) {
         },
         timeout_ms);
     if (!box) return std::nullopt;
-    Sleep(300);  // until the box has painted itself
+    EXPECT_TRUE(WaitUntilPainted(box));
     MessageBoxInfo info;
     info.handle = box;
     info.caption = TextOf(box);

@@ -42,6 +42,12 @@ int ScaledFor(HWND window, int figure);
 // The DPI the run was set up for (TEST_DPI, set by tests/dpi.sh), else 96.
 UINT TestDpi();
 
+// Waits until a window of another process shows on the screen what it
+// paints: the paints due to it and its children are done at once, in its
+// own thread, and then the screen is read until two reads of the window
+// agree. False when it never settles within the time.
+bool WaitUntilPainted(HWND window, DWORD timeout_ms = 5000);
+
 // What the screen shows in a rectangle, row by row from the top.
 std::vector<COLORREF> ScreenPixels(POINT origin, int width, int height);
 
@@ -93,6 +99,11 @@ constexpr DWORD kBatchFileBound = (finish::kDeleteTries + 30) * 1000;
 // Waits until no interpreter runs and no batch folder holds a batch file,
 // within kBatchFileBound.
 bool BatchFilesEnd();
+
+// Waits until a batch file's loop has waited `rounds` times between its
+// tries (each wait is a run of the tool it starts for it); false when no
+// interpreter runs any more or kBatchFileBound passes first.
+bool BatchFileWaited(size_t rounds);
 
 // Saves what the screen shows of a window as a 24-bit BMP file.
 void SaveScreenshot(HWND window, const std::string& path, bool client_area = false);
@@ -180,6 +191,14 @@ CommandOutput RunCapturing(std::string command_line, DWORD timeout_ms = 30000);
 // Runs a command line to its end (at most timeout_ms); false when it could
 // not start or did not end in time.
 bool RunAndWait(const std::string& command_line, DWORD timeout_ms = 30000);
+
+// FinishTimer's interval: the program ticks every 30 ms while it runs.
+constexpr DWORD kTickMs = 30;
+
+// Lets `ticks` of the program's timer fall due while the thread of a window
+// of it runs a message loop (each interval begins with an answer of that
+// loop to a sent message): how long a check that a tick does nothing waits.
+void LetTicksPass(HWND window, int ticks);
 
 // Waits until a condition holds, polling; false when the time ran out.
 template <typename Condition>

@@ -216,7 +216,7 @@ TEST_F(Dpi, TheWindowAndEveryControlTakeTheFiguresScaled) {
     EXPECT_EQ(ChildrenOf(window_.content).size(), 5u);
 
     if (TestDpi() != 96) {
-        Sleep(500);  // until it has painted itself
+        ASSERT_TRUE(WaitUntilPainted(main_));
         const std::string shot = ScreenshotPath("window" + DpiSuffix());
         if (!shot.empty()) SaveScreenshot(main_, shot);
     }
@@ -226,7 +226,7 @@ TEST_F(Dpi, TheWindowAndEveryControlTakeTheFiguresScaled) {
 // as shown is compared with the same text drawn here in the font its
 // figures give at the DPI: the ink covers the same box.
 TEST_F(Dpi, FontsAreTheirHeightsScaled) {
-    Sleep(500);  // until it has painted itself
+    ASSERT_TRUE(WaitUntilPainted(main_));
     for (const FontFigure& f : kFonts) {
         SCOPED_TRACE(f.role);
         const auto c = ChildAt(window_.Of(f.parent), Scaled(f.x), Scaled(f.y));
@@ -249,7 +249,7 @@ TEST_F(Dpi, FontsAreTheirHeightsScaled) {
 // The banner fills exactly its scaled rectangle (its own background is a
 // shade off white).
 TEST_F(Dpi, TheBannerTakesTheScaledSize) {
-    Sleep(500);  // until it has painted itself
+    ASSERT_TRUE(WaitUntilPainted(main_));
     POINT origin{0, 0};
     ClientToScreen(window_.content, &origin);
     // Left of the title and above the header line: only the banner lies there.

@@ -110,7 +110,7 @@ TEST(Finishing, RemovesTheWholeInstallationAndItself) {
 
     // While the message waits, the folder holds only the executable, and
     // ticks dispatched by the box's loop start nothing again.
-    Sleep(2000);
+    LetTicksPass(box->handle, 10);
     EXPECT_EQ(run.TopLevelWindows("#32770").size(), 1u);
     EXPECT_FALSE(FileExists(inst.Ini()));
     EXPECT_FALSE(FolderExists(inst.Folder() + "help"));

@@ -76,6 +76,14 @@ std::string AppData() {
     return std::string(folder) + "\\";
 }
 
+// The installers are built with makensis (package nsis); where it was
+// missing, the build left them out and said so.
+constexpr char kNoInstaller[] =
+    "makensis (package nsis) was missing when the tests were built: the installer tests do not run";
+bool InstallerBuilt(const char* variable) {
+    return !PathFromEnvironment(variable).empty();
+}
+
 std::wstring Quoted(const std::string& path) {
     return L"\"" + Wide(path) + L"\"";
 }
@@ -88,6 +96,7 @@ protected:
         : scratch_("installer-sample"), folder_(scratch_ / "Program Files\\Sample Viewer\\") {}
 
     void SetUp() override {
+        if (!InstallerBuilt("TEST_SAMPLE_SETUP")) GTEST_SKIP() << kNoInstaller;
         Clean();
         // Bystanders: another application's folder, shortcuts, settings
         // and entry, beside the sample's own.
@@ -335,6 +344,7 @@ void ExpectIncludeAgreesWithProgram(const NameCase& c) {
 }
 
 TEST(InstallerInclude, FormsTheEntryNameAsTheProgramDoes) {
+    if (!InstallerBuilt("TEST_APP_KEY_PROBE")) GTEST_SKIP() << kNoInstaller;
     const NameCase cases[] = {
         {L"Sample Viewer 1.5", L"Sample_Viewer_1_5"},
         {L"a..b", L"a__b"},
@@ -385,6 +395,7 @@ std::wstring WideRegString(HKEY root, const std::wstring& key, const wchar_t* na
 // Unicode, the entry under HKEY_CURRENT_USER has the name's AppKey, and its
 // quiet uninstall removes the shortcuts, the entry and the folder.
 TEST(SampleInstallerForOneUser, UnicodeNameUnderAProfileOutsideTheCodePage) {
+    if (!InstallerBuilt("TEST_ONE_USER_SETUP")) GTEST_SKIP() << kNoInstaller;
     const std::wstring name = L"Za\u017c\u00f3\u0142\u0107 Notes";
     const std::wstring entry = Wide(kEntries) + L"\\Za\u017c\u00f3\u0142\u0107_Notes";
     ScratchFolder scratch("installer-one-user");
@@ -429,6 +440,7 @@ TEST(SampleInstallerForOneUser, UnicodeNameUnderAProfileOutsideTheCodePage) {
 
 // Run in code page 1251.
 TEST(InstallerIncludeCyrillic, FormsTheEntryNameAsTheProgramDoes) {
+    if (!InstallerBuilt("TEST_APP_KEY_PROBE")) GTEST_SKIP() << kNoInstaller;
     ASSERT_EQ(GetACP(), 1251u);
     const NameCase cases[] = {
         {L"\u041f\u0440\u043e\u0441\u043c\u043e\u0442\u0440 1.5",

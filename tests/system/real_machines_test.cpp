@@ -272,7 +272,7 @@ TEST(RealMachines, PlantedToolInTheTemporaryFolderNeverRuns) {
     SetEnvironmentVariableA("TMP", saved_tmp);
 
     EXPECT_EQ(UninstallAndClose(run), "Sample Viewer 1.5 has been removed from this computer.");
-    Sleep(5000);
+    EXPECT_TRUE(BatchFileWaited(3));
     EXPECT_TRUE(FileExists(inst.Exe())) << "the loop should still be waiting";
     EXPECT_GE(RunningInterpreters(), 1u);
     SetFileAttributesA(inst.Exe().c_str(), FILE_ATTRIBUTE_NORMAL);

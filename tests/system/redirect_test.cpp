@@ -188,8 +188,9 @@ TEST(Redirect, LinkAboveTheFolderSwappedBeforeTheFinishing) {
         RunUnix("/bin/ln -sfn " + UnixPathOf(inst.Scratch() / "decoy") + " " + UnixPathOf(link),
                 [&] { return LeadsTo(link + "\\App", "bystander.txt"); });
         UninstallAndClose(run);
-        Sleep(2000);  // the batch file's first round
     }
+    // Whatever the batch file would do in the decoy, it has done by its end.
+    EXPECT_TRUE(BatchFilesEnd());
     EXPECT_EQ(ReadFileBytes(decoy + "\\bystander.txt"), "keep");
     EXPECT_EQ(ReadFileBytes(decoy + "\\sub\\keep.txt"), "keep");
     EXPECT_FALSE(FileExists(inst.Folder() + "data.txt"));

@@ -169,7 +169,8 @@ TEST(SafeFinishing, PlantedRegistrationToolNeverRuns) {
 // leaves it) keeps the batch file retrying, a second apart, until its
 // bound of about a minute; then it removes nothing more and deletes itself.
 TEST(SafeFinishing, UndeletableProgramEndsTheBatchFileWithinItsBound) {
-    ASSERT_EQ(RunningInterpreters(), 0u);
+    // The batch files of the tests before it end first: this one counts.
+    ASSERT_TRUE(BatchFilesEnd());
     Installation inst("safe-undeletable");
     inst.WriteDescription(SampleDescription());
     WriteFileBytes(inst.Scratch() / "bystander.txt", "keep");
@@ -179,8 +180,8 @@ TEST(SafeFinishing, UndeletableProgramEndsTheBatchFileWithinItsBound) {
     ProgramRun run(inst.Exe());
     Uninstall(run);
     const DWORD start = GetTickCount();
-    Sleep(5000);
-    EXPECT_EQ(RunningInterpreters(), 1u) << "the batch file should still be retrying";
+    EXPECT_TRUE(BatchFileWaited(3)) << "the batch file should still be retrying";
+    EXPECT_EQ(RunningInterpreters(), 1u);
     EXPECT_TRUE(FileExists(TempBatch()));
 
     EXPECT_TRUE(

@@ -94,7 +94,7 @@ TEST(Window, MatchesTheLayoutWithTheDescriptionsTexts) {
     EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, TRUE, 0), 0);
     EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 100);
     EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 0);
-    Sleep(300);  // FinishTimer is not running: the bar stays
+    LetTicksPass(main, 10);  // FinishTimer is not running: the bar stays
     EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), 0);
 
     std::string shot = ScreenshotPath("window");
@@ -199,7 +199,7 @@ TEST(Cyrillic, WindowShowsCyrillicTexts) {
     EXPECT_STREQ(caption,
                  L"\u0423\u0434\u0430\u043b\u0438\u0442\u044c "
                  L"\u041f\u0440\u043e\u0441\u043c\u043e\u0442\u0440 1.5");
-    Sleep(500);  // until it has painted itself
+    ASSERT_TRUE(WaitUntilPainted(main));
     std::string shot = ScreenshotPath("window-cyrillic");
     if (!shot.empty()) SaveScreenshot(main, shot);
     run.Click(CancelButtonOf(main));

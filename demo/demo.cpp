@@ -54,7 +54,7 @@ int main() {
         return 1;
     }
     std::printf("Window: \"%s\"\n", TextOf(main).c_str());
-    Sleep(500);
+    WaitUntilPainted(main);
     std::string shots = PathFromEnvironment("SCREENSHOT_DIR");
     if (!shots.empty()) {
         SaveScreenshot(main, shots + "\\demo-window.bmp");
@@ -64,7 +64,9 @@ int main() {
     }
     std::printf("Clicking \"%s\"\n", TextOf(UninstallButtonOf(main)).c_str());
     run.Click(UninstallButtonOf(main));
-    Sleep(1500);  // half way through the progress animation
+    // Half way through the progress animation.
+    HWND bar = ProgressBarOf(main);
+    WaitUntil([&] { return PositionOf(bar) >= 50; });
     if (!shots.empty()) SaveScreenshot(main, shots + "\\demo-progress.bmp");
     auto box = run.WaitForMessageBox(30000);
     if (!box) {

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Runs one group of the tests under Wine in a prefix and an X server of its
+# own, so that groups can run side by side without seeing each other's
+# files, keys, processes or windows; both are ended here.
+#
+#   wine_group.sh GROUP [--screen WxHxD] [--dpi N] [--no-prefix] -- COMMAND...
+#
+# The prefix is a fresh copy of one prepared prefix, booted once and kept
+# in the build tree (GROUPS_DIR/template). The programs that the program
+# under test starts or loads are copied into the prefix's drive C:, which
+# only this user may change wherever the checkout lies: a checkout under
+# /tmp lies below a folder that anyone may change, and the program rightly
+# refuses to trust what lies there. Each variable that named one of them
+# then names its copy (C:\uninstaller-test-programs\VARIABLE\file).
+# --no-prefix gives the command only the X server and the prepared prefix
+# as WINE_TEMPLATE, for a script that makes a prefix of its own. --dpi sets the prefix's display scale before the
+# command runs.
+set -euo pipefail
+group=$1
+shift
+screen=1280x1024x24
+dpi=
+with_prefix=1
+while (($#)) && [[ $1 != -- ]]; do
+  case $1 in
+    --screen) screen=$2; shift 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    --no-prefix) with_prefix=; shift ;;
+    *) echo "wine_group.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+shift
+groups_dir=${GROUPS_DIR:?GROUPS_DIR names the folder of the groups\' prefixes}
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$groups_dir"
+
+export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid=
+prefix=
+finish() {
+  if [[ -n $prefix ]]; then sh "$here/end_prefix.sh" "$prefix"; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap finish EXIT
+
+# The X server picks a free display itself and names it once it accepts
+# connections.
+display_file="$groups_dir/$group.display"
+rm -f "$display_file"
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 500); do
+  [[ -s $display_file ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine_group.sh: Xvfb did not start" >&2; exit 1; }
+  sleep 0.02
+done
+[[ -s $display_file ]] || { echo "wine_group.sh: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' < "$display_file")"
+
+# One group boots the prepared prefix; the others wait for it. Its windows
+# are unmanaged: with no window manager on the X server, Wine would wait two
+# seconds for one to confirm each window that is hidden or destroyed, and
+# draws their frames itself instead.
+template="$groups_dir/template"
+template_kind="wine $(wine --version) unmanaged windows"
+(
+  flock 9
+  if [[ "$(cat "$template/kind" 2>/dev/null)" != "$template_kind" ]]; then
+    rm -rf "$template" "$template.new"
+    WINEPREFIX="$template.new" wineboot -i >/dev/null 2>&1
+    WINEPREFIX="$template.new" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+      >/dev/null 2>&1
+    WINEPREFIX="$template.new" wineserver -w
+    echo "$template_kind" > "$template.new/kind"
+    mv "$template.new" "$template"
+  fi
+) 9>"$groups_dir/template.lock"
+export WINE_TEMPLATE=$template
+
+if [[ -n $with_prefix ]]; then
+  prefix="$groups_dir/$group"
+  rm -rf "$prefix"
+  cp -a "$template" "$prefix"
+  # Debian's Wine names the prefix's server folder in this file: each copy
+  # makes one of its own.
+  rm -f "$prefix/wineserver"
+  export WINEPREFIX=$prefix
+
+  programs="$prefix/drive_c/uninstaller-test-programs"
+  for variable in UNINSTALLER_EXE SHIPPED_UNINSTALLER_EXE UNINSTALL_CHECK_EXE TEST_COM_SERVER \
+      TEST_REGSVR32 TEST_DEPENDENT_SERVER TEST_PLANTED_DEPENDENCY TEST_DLL_PROBE \
+      TEST_SAMPLE_SETUP TEST_APP_KEY_PROBE TEST_ONE_USER_SETUP; do
+    built=${!variable:-}
+    [[ -f $built ]] || continue
+    mkdir -p "$programs/$variable"
+    cp "$built" "$programs/$variable/"
+    export "$variable=C:\\uninstaller-test-programs\\$variable\\$(basename "$built")"
+  done
+  chmod -R go-w "$programs"
+
+  sh "$here/make_links.sh"
+  if [[ -n $dpi ]]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+      >/dev/null 2>&1
+    # Processes started from here on take the new scale.
+    wineserver -k
+    export TEST_DPI=$dpi
+  fi
+fi
+
+"$@"
