@@ -1,6 +1,7 @@
 #include "app/window_texts.h"
 
 #include "app/app_key.h"
+#include "app/description_texts.h"
 #include "app/pattern.h"
 #include "app/program_state.h"
 #include "win/gate/privilege.h"
@@ -13,8 +14,8 @@
 namespace app {
 namespace {
 
-// Formats a pattern with AppName into out; false with the error when the
-// pattern is malformed.
+// Formats a pattern with AppName into out, which may be the pattern itself;
+// false with the error when the pattern is malformed.
 bool FormatWithAppName(const std::string& pattern, std::string& out, win::FatalError& error) {
     FormatResult r = FormatPatternIn(TextsForm, pattern, AppName);
     switch (r.status) {
@@ -78,10 +79,10 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
         UninstallIni = std::make_unique<description::IniReader>(
             InstallDir.empty() ? std::wstring() : win::LongPathOf(InstallDir + L"Uninstall.ini"));
     }
-    UninstallIni->SetSection("uninstall12");
-
     description::IniReader& ini = *UninstallIni;
-    AppName = ini.ReadString("appname", "");
+    ReadDescriptionTexts(ini, {AppName, texts.cancel, texts.title, texts.subtitle,
+                               texts.explanation, texts.uninstall, FinalMessage, RestartNote,
+                               RightsMessage, LeftBehindNote, texts.footer});
     TextsForm = ini.Form();
     DescriptionFound = ini.ReadInFull();
     std::wstring line = win::log_text::kDescription;
@@ -92,17 +93,14 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     WarnOfAnOpenFolder(*RunLog);
     AppKey = AppKeyFromName(AppName);
 
-    texts.title = ini.ReadString("2", "");
-    texts.cancel = ini.ReadString("1", "");
-    texts.uninstall = ini.ReadString("5", "");
-    texts.footer = ini.ReadString("text", "");
-    return FormatWithAppName(ini.ReadString("3", ""), texts.subtitle, error) &&
-           FormatWithAppName(ini.ReadString("4", ""), texts.explanation, error) &&
-           FormatWithAppName(ini.ReadString("6", ""), FinalMessage, error) &&
-           FormatWithAppName(ini.ReadString("7", ""), RestartNote, error) &&
-           FormatWithAppName(TextOrDefault(ini.ReadString("8", ""), kRightsDefault), RightsMessage,
-                             error) &&
-           FormatWithAppName(TextOrDefault(ini.ReadString("9", ""), kLeftBehindDefault),
+    // Each pattern is formatted where it was read.
+    return FormatWithAppName(texts.subtitle, texts.subtitle, error) &&
+           FormatWithAppName(texts.explanation, texts.explanation, error) &&
+           FormatWithAppName(FinalMessage, FinalMessage, error) &&
+           FormatWithAppName(RestartNote, RestartNote, error) &&
+           FormatWithAppName(TextOrDefault(std::move(RightsMessage), kRightsDefault),
+                             RightsMessage, error) &&
+           FormatWithAppName(TextOrDefault(std::move(LeftBehindNote), kLeftBehindDefault),
                              LeftBehindNote, error);
 }
 

@@ -149,6 +149,18 @@ size_t NameDistance(std::string_view a, std::string_view b) {
     return previous[b.size()];
 }
 
+std::vector<std::string> KnownNames() {
+    std::vector<std::string> names;
+    for (const KnownSection& section : Vocabulary()) {
+        const std::string prefix = std::string(section.name) + (section.numbered ? "#/" : "/");
+        names.push_back(prefix);
+        for (const KnownKey& key : section.keys) {
+            names.push_back(prefix + (key.numbered ? "#" : "") + key.name);
+        }
+    }
+    return names;
+}
+
 NameCheck CheckSectionName(std::string_view section) {
     NameCheck check;
     if (SectionOf(section)) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace checker {
 
@@ -20,6 +21,11 @@ NameCheck CheckSectionName(std::string_view section);
 // A key name as written, in a section the program reads. The nearest name
 // is looked for in that section first, then in the others.
 NameCheck CheckKeyName(std::string_view section, std::string_view key);
+
+// Every name the program reads, spelt "section/key" in lower case, with "#"
+// for an entry number ("reg#/root", "oth/#dllocx"); a section alone as
+// "section/".
+std::vector<std::string> KnownNames();
 
 // The distance between two names, letter case aside: the fewest insertions,
 // deletions, replacements and swaps of two neighbours that turn one into the other.

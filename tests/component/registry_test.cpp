@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/scratch.h"
 #include "win/gate/registry_key.h"
@@ -70,87 +71,79 @@ protected:
     }
 };
 
-TEST_F(RegistryRemoval, DeletesTheNamedValueOnly) {
-    SetRegString(HKEY_CURRENT_USER, kKey, "LastFile", "a.txt");
-    SetRegString(HKEY_CURRENT_USER, kKey, "Other", "b");
-    SetRegString(HKEY_CURRENT_USER, kKey, "", "default");
-    SetRegString(HKEY_CURRENT_USER, kKey + "\\Sub"s, "LastFile", "nested");
+// A value in one of the two roots the cases use.
+struct Value {
+    HKEY root;
+    std::string key;
+    std::string name;
+};
 
-    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("LastFile"));
+struct ValueCase {
+    const char* what;
+    std::vector<Value> before;  // set first
+    // The entry as the description gives it.
+    const char* root_text;
+    std::string key;
+    std::string name;
+    std::vector<Value> gone;
+    std::vector<Value> kept;
+    std::vector<std::string> keys_kept;    // of HKEY_CURRENT_USER
+    std::vector<std::string> keys_absent;  // of HKEY_CURRENT_USER: none made on the way
+};
 
-    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kKey, "LastFile"));
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, ""));
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey + "\\Sub"s, "LastFile"));
-
-    // A second time finds nothing to delete and changes nothing.
-    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("LastFile"));
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, ""));
-}
-
-TEST_F(RegistryRemoval, EmptyNameDeletesTheUnnamedValue) {
-    SetRegString(HKEY_CURRENT_USER, kKey, "", "default");
-    SetRegString(HKEY_CURRENT_USER, kKey, "Other", "b");
-
-    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W(""));
-
-    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kKey, ""));
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
-}
-
-TEST_F(RegistryRemoval, KeyLeftWithoutValuesStays) {
-    SetRegString(HKEY_CURRENT_USER, kKey, "Only", "x");
-
-    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("Only"));
-
-    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kKey, "Only"));
-    EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kKey));
-}
-
-TEST_F(RegistryRemoval, MissingKeyOrValueChangesNothing) {
-    SetRegString(HKEY_CURRENT_USER, kKey, "Other", "b");
-
-    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey + "\\Missing"s), W("Other"));
-    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W("Missing"));
-    removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey), W(""));
-
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kKey, "Other"));
-    // No key is created on the way.
-    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kKey + "\\Missing"s));
-}
-
-TEST_F(RegistryRemoval, EmptyPathDeletesTheValueInTheRootKey) {
-    SetRegString(HKEY_CURRENT_USER, "", kRootValue, "x");
-    ASSERT_TRUE(RegValueExists(HKEY_CURRENT_USER, "", kRootValue));
-
-    removal::DeleteRegValue("", W(""), W(kRootValue));
-
-    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, "", kRootValue));
-}
-
-TEST_F(RegistryRemoval, RootTextChoosesTheKeyThatLosesTheValue) {
-    struct Case {
-        const char* root;
-        bool machine_value_deleted;  // else the current user's is
+// Each entry is removed twice: the second time finds nothing to delete and
+// changes nothing.
+TEST_F(RegistryRemoval, EachValueEntryRemovesWhatItNamesAndNothingElse) {
+    const HKEY user = HKEY_CURRENT_USER, machine = HKEY_LOCAL_MACHINE;
+    const std::string key = kKey, sub = kKey + "\\Sub"s, missing = kKey + "\\Missing"s;
+    const std::vector<Value> both = {{machine, key, "Value"}, {user, key, "Value"}};
+    const ValueCase cases[] = {
+        {"the named value, not its namesakes",
+         {{user, key, "LastFile"}, {user, key, "Other"}, {user, key, ""}, {user, sub, "LastFile"}},
+         "HKEY_CURRENT_USER", key, "LastFile",
+         {{user, key, "LastFile"}},
+         {{user, key, "Other"}, {user, key, ""}, {user, sub, "LastFile"}}, {}, {}},
+        {"an empty name: the unnamed value",
+         {{user, key, ""}, {user, key, "Other"}}, "HKEY_CURRENT_USER", key, "",
+         {{user, key, ""}}, {{user, key, "Other"}}, {}, {}},
+        {"the key left without values stays",
+         {{user, key, "Only"}}, "HKEY_CURRENT_USER", key, "Only",
+         {{user, key, "Only"}}, {}, {key}, {}},
+        {"a missing key", {{user, key, "Other"}}, "HKEY_CURRENT_USER", missing, "Other",
+         {}, {{user, key, "Other"}}, {key}, {missing}},
+        {"a missing value", {{user, key, "Other"}}, "HKEY_CURRENT_USER", key, "Missing",
+         {}, {{user, key, "Other"}}, {key}, {}},
+        {"a missing unnamed value", {{user, key, "Other"}}, "HKEY_CURRENT_USER", key, "",
+         {}, {{user, key, "Other"}}, {key}, {}},
+        {"an empty path: the value in the root key itself",
+         {{user, "", kRootValue}}, "", "", kRootValue,
+         {{user, "", kRootValue}}, {}, {}, {}},
+        // The root text chooses the key that loses the value: only the
+        // table's names in any letter case, all else the current user.
+        {"HKEY_LOCAL_MACHINE", both, "HKEY_LOCAL_MACHINE", key, "Value",
+         {both[0]}, {both[1]}, {}, {}},
+        {"hkey_Local_Machine", both, "hkey_Local_Machine", key, "Value",
+         {both[0]}, {both[1]}, {}, {}},
+        {"HKLM", both, "HKLM", key, "Value", {both[1]}, {both[0]}, {}, {}},
+        {"a blank before the name", both, " HKEY_LOCAL_MACHINE", key, "Value",
+         {both[1]}, {both[0]}, {}, {}},
+        {"no root", both, "", key, "Value", {both[1]}, {both[0]}, {}, {}},
+        {"hkey_current_user", both, "hkey_current_user", key, "Value",
+         {both[1]}, {both[0]}, {}, {}},
     };
-    const Case cases[] = {
-        {"HKEY_LOCAL_MACHINE", true},
-        {"hkey_Local_Machine", true},
-        {"HKLM", false},
-        {" HKEY_LOCAL_MACHINE", false},
-        {"", false},
-        {"hkey_current_user", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.root);
-        SetRegString(HKEY_LOCAL_MACHINE, kKey, "Value", "machine");
-        SetRegString(HKEY_CURRENT_USER, kKey, "Value", "user");
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        for (const Value& v : c.before) SetRegString(v.root, v.key, v.name, "x");
+        for (const Value& v : c.before) ASSERT_TRUE(RegValueExists(v.root, v.key, v.name));
 
-        removal::DeleteRegValue(c.root, W(kKey), W("Value"));
-
-        EXPECT_EQ(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "Value"), !c.machine_value_deleted);
-        EXPECT_EQ(RegValueExists(HKEY_CURRENT_USER, kKey, "Value"), c.machine_value_deleted);
+        for (int time = 0; time < 2; ++time) {
+            removal::DeleteRegValue(c.root_text, W(c.key), W(c.name));
+            for (const Value& v : c.gone) EXPECT_FALSE(RegValueExists(v.root, v.key, v.name)) << v.name;
+            for (const Value& v : c.kept) EXPECT_TRUE(RegValueExists(v.root, v.key, v.name)) << v.name;
+            for (const std::string& k : c.keys_kept) EXPECT_TRUE(RegKeyExists(user, k)) << k;
+            for (const std::string& k : c.keys_absent) EXPECT_FALSE(RegKeyExists(user, k)) << k;
+        }
     }
 }
 

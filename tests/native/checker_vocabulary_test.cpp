@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/description_texts.h"
+#include "removal/recorded_items.h"
+
 namespace {
 
 struct NameCase {
@@ -77,6 +86,111 @@ TEST(CheckerVocabulary, DistanceCountsEachSlipOnce) {
     for (const Case& c : cases) {
         EXPECT_EQ(checker::NameDistance(c.a, c.b), c.distance) << c.a << " " << c.b;
         EXPECT_EQ(checker::NameDistance(c.b, c.a), c.distance) << c.b << " " << c.a;
+    }
+}
+
+// A description source that records every name the program asks it for,
+// in the form KnownNames spells them, and claims one entry in every list so
+// that each walk reads all it would read of an entry. Which names carry an
+// entry number it learns as the walks ask for the numbers present.
+class RecordingSource {
+public:
+    void SetSection(std::string section) {
+        section_ = Lower(section);
+        for (const std::string& prefix : numbered_sections_) {
+            if (section_.size() > prefix.size() && section_.compare(0, prefix.size(), prefix) == 0 &&
+                AllDigits(section_.substr(prefix.size()))) {
+                section_ = prefix + "#";
+            }
+        }
+        names_.insert(section_ + "/");
+    }
+    std::string ReadString(std::string_view key, const std::string&) {
+        Record(key);
+        return "x";
+    }
+    int ReadInteger(std::string_view key, int) {
+        Record(key);
+        return 1;
+    }
+    bool ReadBoolean(std::string_view key, bool) {
+        Record(key);
+        return true;
+    }
+    std::vector<int> NumberedKeys(const std::vector<std::string_view>& suffixes) {
+        for (std::string_view suffix : suffixes) numbered_keys_[section_].insert(Lower(suffix));
+        return {1};
+    }
+    std::vector<int> NumberedSections(std::string_view prefix) {
+        numbered_sections_.insert(Lower(prefix));
+        return {1};
+    }
+
+    const std::set<std::string>& Names() const { return names_; }
+
+private:
+    static std::string Lower(std::string_view name) {
+        std::string lower(name);
+        for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return lower;
+    }
+    static bool AllDigits(std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+    }
+    void Record(std::string_view key) {
+        std::string name = Lower(key);
+        const size_t digits = name.find_first_not_of("0123456789");
+        const std::string suffix = digits == std::string::npos ? "" : name.substr(digits);
+        const auto numbered = numbered_keys_.find(section_);
+        if (digits != 0 && numbered != numbered_keys_.end() && numbered->second.count(suffix)) {
+            name = "#" + suffix;
+        }
+        names_.insert(section_ + "/" + name);
+    }
+
+    std::string section_;
+    std::set<std::string> numbered_sections_;
+    std::map<std::string, std::set<std::string>> numbered_keys_;
+    std::set<std::string> names_;
+};
+
+// What the removal's walks do with each entry: nothing here.
+struct IgnoredActions {
+    void File(int, const std::string&, bool) {}
+    void RegistryValue(int, const std::string&, const std::string&, const std::string&) {}
+    void Shortcut(int, const std::string&) {}
+    void WholeFolder(int, const std::string&) {}
+    void WholeKey(int, const std::string&, const std::string&) {}
+    void EmptyFolder(int, const std::string&) {}
+    void EmptyKey(int, const std::string&, const std::string&) {}
+    void UninstallEntry(const std::string&) {}
+};
+
+// The checker warns of every name outside its vocabulary, so the
+// vocabulary must be exactly what the program reads: a name it lacks is a
+// false warning, a name the program no longer reads a missed one.
+TEST(CheckerVocabulary, IsWhatTheProgramReads) {
+    RecordingSource source;
+    std::string texts[11];
+    app::ReadDescriptionTexts(source, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
+                                       texts[6], texts[7], texts[8], texts[9], texts[10]});
+    IgnoredActions actions;
+    removal::WalkRecordedItems(source, "Sample_Viewer_1_5", actions);
+
+    std::vector<std::string> known = checker::KnownNames();
+    std::sort(known.begin(), known.end());
+    const std::vector<std::string> read(source.Names().begin(), source.Names().end());
+    EXPECT_EQ(read, known);
+    for (const std::string& name : read) {
+        const size_t slash = name.find('/');
+        std::string section = name.substr(0, slash);
+        if (section.back() == '#') section.back() = '1';
+        std::string key = name.substr(slash + 1);
+        if (!key.empty() && key.front() == '#') key.front() = '1';
+        const checker::NameCheck check =
+            key.empty() ? checker::CheckSectionName(section) : checker::CheckKeyName(section, key);
+        EXPECT_TRUE(check.known) << name;
     }
 }
 

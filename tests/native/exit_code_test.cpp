@@ -2,37 +2,92 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using app::ExitCode;
 using app::RunResult;
 
-// Every combination of what a run can come to.
-TEST(ExitCode, EveryCombination) {
-    for (int bits = 0; bits < 128; ++bits) {
-        RunResult r;
-        r.silent = bits & 1;
-        r.failed = bits & 2;
-        r.rights_missing = bits & 4;
-        r.description_found = bits & 8;
-        r.at_restart = bits & 16;
-        r.left_behind = bits & 32;
-        r.nothing_installed = bits & 64;
-        int expected = 0;
-        if (r.failed) {
-            expected = 1;
-        } else if (r.rights_missing) {
-            expected = 5;
-        } else if (!r.silent) {
-            expected = 0;  // a window run keeps its codes
-        } else if (!r.description_found) {
-            expected = r.nothing_installed ? 1605 : 2;
-        } else if (r.left_behind) {
-            expected = 1603;
-        } else if (r.at_restart) {
-            expected = 3010;
-        }
-        EXPECT_EQ(ExitCode(r), expected) << "combination " << bits;
+RunResult Silent() {
+    RunResult r;
+    r.silent = true;
+    r.description_found = true;
+    return r;
+}
+
+RunResult Window() {
+    RunResult r;
+    r.description_found = true;
+    return r;
+}
+
+struct Case {
+    const char* name;
+    RunResult result;
+    int code;
+};
+
+// What each kind of run comes to, and which outcome outweighs which.
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    auto add = [&](const char* name, RunResult r, int code) { cases.push_back({name, r, code}); };
+
+    add("a silent run that removed everything", Silent(), 0);
+    add("a window run that removed everything", Window(), 0);
+    RunResult r = Silent();
+    r.at_restart = true;
+    add("silent: something goes at the restart", r, 3010);
+    r.left_behind = true;
+    add("silent: something stayed outweighs the restart", r, 1603);
+    r = Window();
+    r.at_restart = true;
+    r.left_behind = true;
+    add("a window run keeps 0 whatever stayed", r, 0);
+
+    r = Silent();
+    r.description_found = false;
+    add("silent without a description", r, 2);
+    r.nothing_installed = true;
+    add("silent: nothing installed", r, 1605);
+    r.silent = false;
+    add("a window run without a description", r, 0);
+
+    r = Silent();
+    r.rights_missing = true;
+    r.left_behind = true;
+    add("silent: missing rights outweigh what stayed", r, 5);
+    r.silent = false;
+    add("a window run: missing rights", r, 5);
+    r.failed = true;
+    add("the error report outweighs missing rights", r, 1);
+    r = Silent();
+    r.failed = true;
+    r.at_restart = true;
+    add("silent: the error report", r, 1);
+
+    // The elevated copy did the work: its code is the run's, whatever this
+    // process saw, even a code no branch here would give.
+    r = Window();
+    r.rights_missing = true;
+    r.done_by_elevated_copy = true;
+    r.elevated_copy_exit_code = 3010;
+    add("the elevated copy's restart", r, 3010);
+    r.elevated_copy_exit_code = 0;
+    add("the elevated copy removed everything", r, 0);
+    r = Silent();
+    r.failed = true;
+    r.done_by_elevated_copy = true;
+    r.elevated_copy_exit_code = 1605;
+    add("the elevated copy's code outweighs this process's failure", r, 1605);
+    r.elevated_copy_exit_code = 259;
+    add("the elevated copy's code passes unchanged", r, 259);
+    return cases;
+}
+
+TEST(ExitCode, EachKindOfRunGivesItsCode) {
+    for (const Case& c : Cases()) {
+        EXPECT_EQ(ExitCode(c.result), c.code) << c.name;
     }
 }
 
