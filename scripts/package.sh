@@ -89,15 +89,19 @@ rm -rf "$staged"
 # The example installer builds as shipped, from the unpacked archive around
 # the program beside it, and from a built checkout, each with the command
 # the reference gives.
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
-python3 -m zipfile -e "$dist/$name.zip" "$unpacked"
-(cd "$unpacked/$name" && makensis -V2 -WX installer/example.nsi)
-echo "installer/example.nsi builds from the zip: $(stat -c %s "$unpacked/$name/installer/SampleViewerSetup.exe") bytes"
-if [[ "$build" == "$root/build" ]]; then
-  (cd "$root" && makensis -V2 -WX installer/example.nsi)
-  echo "installer/example.nsi builds from the checkout: $(stat -c %s "$root/installer/SampleViewerSetup.exe") bytes"
-  rm "$root/installer/SampleViewerSetup.exe"
+if ! command -v makensis >/dev/null; then
+  echo "makensis (package nsis) is missing: the example installer was not built as a check" >&2
+else
+  unpacked=$(mktemp -d)
+  trap 'rm -rf "$unpacked"' EXIT
+  python3 -m zipfile -e "$dist/$name.zip" "$unpacked"
+  (cd "$unpacked/$name" && makensis -V2 -WX installer/example.nsi)
+  echo "installer/example.nsi builds from the zip: $(stat -c %s "$unpacked/$name/installer/SampleViewerSetup.exe") bytes"
+  if [[ "$build" == "$root/build" ]]; then
+    (cd "$root" && makensis -V2 -WX installer/example.nsi)
+    echo "installer/example.nsi builds from the checkout: $(stat -c %s "$root/installer/SampleViewerSetup.exe") bytes"
+    rm "$root/installer/SampleViewerSetup.exe"
+  fi
 fi
 echo "$dist/$name.zip:"
 python3 -m zipfile -l "$dist/$name.zip"
