@@ -13,8 +13,8 @@
 # refuses to trust what lies there. Each variable that named one of them
 # then names its copy (C:\uninstaller-test-programs\VARIABLE\file).
 # --no-prefix gives the command only the X server and the prepared prefix
-# as WINE_TEMPLATE, for a script that makes a prefix of its own. --dpi sets the prefix's display scale before the
-# command runs.
+# as WINE_TEMPLATE, for a script that makes a prefix of its own. --dpi
+# sets the prefix's display scale before the command runs.
 set -euo pipefail
 group=$1
 shift
@@ -42,6 +42,8 @@ finish() {
   if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap finish EXIT
+# A group that ctest ends for its time ends what it started too.
+trap 'exit 143' TERM INT
 
 # The X server picks a free display itself and names it once it accepts
 # connections.
