@@ -115,8 +115,8 @@ TEST(ListedFiles, AFileThatIsALinkIsJudgedWhereItLeads) {
             WriteFileBytes(app + name, "x");
         }
         const auto link = [&] {
-            RunUnix("/bin/ln -sf " + UnixPathOf(open + "\\victim.txt") + " " +
-                        UnixPathOf(app + "\\listed.txt"),
+            RunUnix({"/bin/ln", "-sf", UnixPathOf(open + "\\victim.txt"),
+                     UnixPathOf(app + "\\listed.txt")},
                     [&] { return ReadFileBytes(app + "\\listed.txt") == "keep"; });
         };
         if (!c.swapped_after_first_file) link();
@@ -128,7 +128,7 @@ TEST(ListedFiles, AFileThatIsALinkIsJudgedWhereItLeads) {
         EXPECT_EQ(deletions.Delete(app + "\\last.txt").outcome, win::Outcome::Removed);
         EXPECT_EQ(ReadFileBytes(open + "\\victim.txt"), "keep");
         // Wine cannot remove a link whose target is gone: it goes first.
-        RunUnix("/bin/rm -f " + UnixPathOf(app + "\\listed.txt"),
+        RunUnix({"/bin/rm", "-f", UnixPathOf(app + "\\listed.txt")},
                 [&] { return !FileExists(app + "\\listed.txt"); });
     }
 }

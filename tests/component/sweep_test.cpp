@@ -229,7 +229,7 @@ TEST(SweepFolder, AFileLinkLeadingOutsideLeavesItsFileAlone) {
         WriteFileBytes(swept.folder + L"plain.txt", "x");
         const std::string outside = swept.elsewhere / "keep.txt";
         const std::string link = swept.scratch / ("App\\" + std::string(place));
-        RunUnix("/bin/ln -s " + UnixPathOf(outside) + " " + UnixPathOf(link),
+        RunUnix({"/bin/ln", "-s", UnixPathOf(outside), UnixPathOf(link)},
                 [&] { return ReadFileBytes(link) == "keep"; });
 
         Sweep(swept.folder);
@@ -237,7 +237,7 @@ TEST(SweepFolder, AFileLinkLeadingOutsideLeavesItsFileAlone) {
         swept.ExpectBystandersKept();
         EXPECT_FALSE(Exists(swept.folder + L"plain.txt"));
         // Wine cannot remove a link whose target is gone: it goes first.
-        RunUnix("/bin/rm -f " + UnixPathOf(link), [&] { return !FileExists(link); });
+        RunUnix({"/bin/rm", "-f", UnixPathOf(link)}, [&] { return !FileExists(link); });
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/installation.h"
 #include "support/program_driver.h"
@@ -30,22 +31,24 @@ inline std::string UnixPathOf(const std::string& path) {
     return text;
 }
 
-// Runs a Unix tool, then waits until what it did shows; paths without
-// blanks. Through the system's start.exe: the handles that CreateProcess
-// gives for a Unix program itself are not the caller's to close (closing
-// them once closed another handle of this process, its registry root).
+// Runs a Unix tool with its arguments, each quoted (paths may have
+// blanks), then waits until what it did shows. Through the system's
+// start.exe: the handles that CreateProcess gives for a Unix program
+// itself are not the caller's to close (closing them once closed another
+// handle of this process, its registry root).
 template <typename Done>
-void RunUnix(const std::string& command_line, Done done) {
+void RunUnix(const std::vector<std::string>& arguments, Done done) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    std::string command = "C:\\windows\\system32\\start.exe /unix " + command_line;
+    std::string command = "C:\\windows\\system32\\start.exe /unix";
+    for (const std::string& argument : arguments) command += " \"" + argument + "\"";
     ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &process))
-        << command_line;
+        << command;
     win::UniqueKernelHandle process_handle(process.hProcess);
     win::UniqueKernelHandle thread_handle(process.hThread);
-    ASSERT_TRUE(WaitUntil(done, 10000)) << command_line;
+    ASSERT_TRUE(WaitUntil(done, 10000)) << command;
 }
 
 // Whether Wine reports Everyone allowed to write, as it does after o+w.
@@ -63,7 +66,7 @@ inline bool EveryoneMayWrite(const std::string& folder) {
 }
 
 inline void AnyoneMayChange(const std::string& folder) {
-    RunUnix("/bin/chmod o+w " + UnixPathOf(folder), [&] { return EveryoneMayWrite(folder); });
+    RunUnix({"/bin/chmod", "o+w", UnixPathOf(folder)}, [&] { return EveryoneMayWrite(folder); });
 }
 
 }  // namespace test_support

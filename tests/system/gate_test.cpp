@@ -80,8 +80,8 @@ TEST(LogPlace, NewFoldersAreMadeAndALinkedFolderIsNotWrittenThrough) {
         inst.WriteDescription(DescriptionListing(inst, ""));
         inst.WriteFile("viewer.exe");
         MakeFolders(inst.Scratch() / "elsewhere");
-        RunUnix("/bin/ln -s " + UnixPathOf(inst.Scratch() / "elsewhere") + " " +
-                    UnixPathOf(inst.Scratch().Path()) + "/linked",
+        RunUnix({"/bin/ln", "-s", UnixPathOf(inst.Scratch() / "elsewhere"),
+                 UnixPathOf(inst.Scratch().Path()) + "/linked"},
                 [&] { return FolderExists(inst.Scratch() / "linked"); });
         const std::string log = inst.Scratch() / c.log;
 

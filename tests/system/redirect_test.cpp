@@ -27,9 +27,9 @@ bool LeadsTo(const std::string& path, const std::string& file) {
 // Replaces a folder by a link to another; the folder is kept aside.
 void SwapForLink(const std::string& folder, const std::string& target, const std::string& mark) {
     const std::string unix_folder = UnixPathOf(folder);
-    RunUnix("/bin/mv " + unix_folder + " " + unix_folder + "-aside",
+    RunUnix({"/bin/mv", unix_folder, unix_folder + "-aside"},
             [&] { return !FolderExists(folder); });
-    RunUnix("/bin/ln -s " + UnixPathOf(target) + " " + unix_folder,
+    RunUnix({"/bin/ln", "-s", UnixPathOf(target), unix_folder},
             [&] { return LeadsTo(folder, mark); });
 }
 
@@ -169,7 +169,7 @@ TEST(Redirect, LinkAboveTheFolderSwappedBeforeTheFinishing) {
     WriteFileBytes(decoy + "\\bystander.txt", "keep");
     WriteFileBytes(decoy + "\\sub\\keep.txt", "keep");
     const std::string link = inst.Scratch() / "link";
-    RunUnix("/bin/ln -sfn " + UnixPathOf(inst.Scratch() / "real") + " " + UnixPathOf(link),
+    RunUnix({"/bin/ln", "-sfn", UnixPathOf(inst.Scratch() / "real"), UnixPathOf(link)},
             [&] { return LeadsTo(link + "\\App", "data.txt"); });
     const std::string temp = decoy + "\\tmp";
     // Only the program gets the decoy's temporary folder; the tests after
@@ -185,7 +185,7 @@ TEST(Redirect, LinkAboveTheFolderSwappedBeforeTheFinishing) {
         SetEnvironmentVariableA("TMP", saved_tmp);
         HWND main = run.WaitForMainWindow();
         ASSERT_NE(main, nullptr);
-        RunUnix("/bin/ln -sfn " + UnixPathOf(inst.Scratch() / "decoy") + " " + UnixPathOf(link),
+        RunUnix({"/bin/ln", "-sfn", UnixPathOf(inst.Scratch() / "decoy"), UnixPathOf(link)},
                 [&] { return LeadsTo(link + "\\App", "bystander.txt"); });
         UninstallAndClose(run);
     }

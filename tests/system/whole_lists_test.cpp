@@ -123,10 +123,10 @@ TEST_F(WholeLists, WhatTheApplicationMadeGoesAndNothingElse) {
              WriteFileBytes(outside + "\\keep.txt", "keep");
              MakeFolders(s / "Linked");
              WriteFileBytes(s / "Linked\\own.txt", "own");
-             RunUnix("/bin/ln -s " + UnixPathOf(outside) + " " + UnixPathOf(s / "Linked\\folder"),
+             RunUnix({"/bin/ln", "-s", UnixPathOf(outside), UnixPathOf(s / "Linked\\folder")},
                      [&] { return FolderExists(s / "Linked\\folder"); });
-             RunUnix("/bin/ln -s " + UnixPathOf(outside + "\\keep.txt") + " " +
-                         UnixPathOf(s / "Linked\\file.txt"),
+             RunUnix({"/bin/ln", "-s", UnixPathOf(outside + "\\keep.txt"),
+                      UnixPathOf(s / "Linked\\file.txt")},
                      [&] { return FileExists(s / "Linked\\file.txt"); });
          },
          // Wine opens what a link leads to even when asked for the link: the
@@ -134,7 +134,7 @@ TEST_F(WholeLists, WhatTheApplicationMadeGoesAndNothingElse) {
          "failed", true, true, outside_intact, false},
         {"a link as the listed folder", nullptr, nullptr, s / "LinkItself",
          [&] {
-             RunUnix("/bin/ln -s " + UnixPathOf(outside) + " " + UnixPathOf(s / "LinkItself"),
+             RunUnix({"/bin/ln", "-s", UnixPathOf(outside), UnixPathOf(s / "LinkItself")},
                      [&] { return FolderExists(s / "LinkItself"); });
          },
          "stays: a link", true, true, outside_intact, false},
