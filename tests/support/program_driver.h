@@ -39,7 +39,8 @@ std::wstring WideTextOf(HWND window);
 UINT DpiOf(HWND window);
 int ScaledFor(HWND window, int figure);
 
-// The DPI the run was set up for (TEST_DPI, set by tests/dpi.sh), else 96.
+// The DPI the run was set up for (TEST_DPI, set by tests/wine_group.sh --dpi
+// and tests/second_user.sh), else 96.
 UINT TestDpi();
 
 // Waits until a window of another process shows on the screen what it

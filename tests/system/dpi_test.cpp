@@ -1,7 +1,7 @@
 // The window at the display scale of its monitor: every figure of the
 // 96-DPI layout scaled by DPI/96, fonts and pictures too, and the system's
-// message boxes scaled by the system. Run at 96 DPI with the other window
-// tests, and by tests/dpi.sh in prefixes set to 144 and 192 DPI.
+// message boxes scaled by the system. Run in prefixes set to 96, 144 and
+// 192 DPI (the groups system_tests_dpi_*).
 #include <windows.h>
 
 #include <gtest/gtest.h>
