@@ -46,6 +46,7 @@ EOF
   echo "All: $((SECONDS / 60)) min $((SECONDS % 60)) s"
 }
 trap print_timings EXIT
+rm -f "$root/build/x86_64/wine-groups/junit.xml"  # a run that stops early shows no old times
 
 step setup "$root/scripts/setup.sh"
 step "check layers" "$root/scripts/check-layers.sh"
