@@ -15,7 +15,7 @@ for environ in /proc/[0-9]*/environ; do
   pid=${environ#/proc/}
   pid=${pid%/environ}
   [ "$pid" = "$$" ] && continue
-  if tr '\0' '\n' < "$environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+  if tr '\0' '\n' 2>/dev/null < "$environ" | grep -qxF "WINEPREFIX=$prefix"; then
     kill -9 "$pid" 2>/dev/null
   fi
 done

@@ -27,7 +27,8 @@ fi
 rm -rf "$prefix"
 cp -a "${WINE_TEMPLATE:?WINE_TEMPLATE names the prepared prefix}" "$prefix"
 # Debian's Wine names the server folder of the template, which is root's,
-# in this file: the user's Wine makes one of its own.
+# in this file: the user's Wine makes one of its own, through the server
+# it starts first.
 rm -f "$prefix/wineserver"
 chown -R "$user" "$prefix"
 drive="$prefix/drive_c"
@@ -57,7 +58,7 @@ su "$user" -s /bin/sh -c "export HOME='$home' WINEPREFIX='$prefix' WINEDEBUG=-al
   WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY='$DISPLAY' LANG=C.UTF-8 \
   UNINSTALLER_EXE='C:\\tests\\Uninstall.exe' SECOND_USER_LOCKED='C:\\locked' \
   TEST_DPI='${dpi:-96}'; \
-  $set_dpi; wine 'C:\\tests\\system_tests.exe' --gtest_filter='$filter'; s=\$?; \
+  wineserver; $set_dpi; wine 'C:\\tests\\system_tests.exe' --gtest_filter='$filter'; s=\$?; \
   wineserver -k; exit \$s" || status=$?
 sh "$(dirname "$0")/end_prefix.sh" "$prefix" "$user"
 # Root checks again what the user's run could not have hidden.

@@ -84,9 +84,11 @@ if [[ -n $with_prefix ]]; then
   rm -rf "$prefix"
   cp -a "$template" "$prefix"
   # Debian's Wine names the prefix's server folder in this file: each copy
-  # makes one of its own.
+  # makes one of its own, through its server, started here alone (two
+  # programs that start at once on a prefix without it make two folders).
   rm -f "$prefix/wineserver"
   export WINEPREFIX=$prefix
+  wineserver
 
   programs="$prefix/drive_c/uninstaller-test-programs"
   for variable in UNINSTALLER_EXE SHIPPED_UNINSTALLER_EXE UNINSTALL_CHECK_EXE TEST_COM_SERVER \
