@@ -1,26 +1,33 @@
-# Sourced by the scripts: a Wine prefix of the build tree's own and an X
-# server of its own, both ended by wine_env_stop.
+# Sourced by the scripts: an X server of its own (xvfb_start, also used by
+# tests/wine_group.sh), and a Wine prefix of the build tree's own with one
+# (wine_env_start); wine_env_stop ends both.
+
+# Starts an X server of SCREEN (WxHxD) as XVFB_PID, which picks a free
+# display itself and names it in DISPLAY_FILE once it takes connections;
+# exports DISPLAY.
+xvfb_start() {
+  local screen=$1 display_file=$2 tries
+  rm -f "$display_file"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for tries in $(seq 1 500); do
+    [[ -s $display_file ]] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb did not start" >&2; return 1; }
+    sleep 0.02
+  done
+  [[ -s $display_file ]] || { echo "Xvfb named no display" >&2; return 1; }
+  export DISPLAY=":$(tr -d '[:space:]' < "$display_file")"
+}
+
 wine_env_start() {
   local root=$1 name=$2
   export WINEPREFIX="$root/build/$name-prefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEARCH=win64
-  # The X server picks a free display and names it once it takes
-  # connections.
-  local display_file="$root/build/$name.display"
   mkdir -p "$root/build"
-  rm -f "$display_file"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  XVFB_PID=$!
   trap wine_env_stop EXIT
-  local tries
-  for tries in $(seq 1 500); do
-    [[ -s $display_file ]] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb did not start" >&2; return 1; }
-    sleep 0.02
-  done
-  export DISPLAY=":$(tr -d '[:space:]' < "$display_file")"
+  xvfb_start 1280x1024x24 "$root/build/$name.display"
   if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     wineboot -i >/dev/null 2>&1
   else

@@ -18,19 +18,9 @@ mkdir -p "$home"
 chown "$user" "$home"
 prefix="$home/prefix${dpi:-96}"
 filter='SecondUser.*'
-set_dpi=:
-if [ -n "$dpi" ]; then
-  filter='SecondUser.TheMissingRightsBox*'
-  set_dpi="wine reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f \
-    >/dev/null 2>&1; wineserver -k"
-fi
-rm -rf "$prefix"
-cp -a "${WINE_TEMPLATE:?WINE_TEMPLATE names the prepared prefix}" "$prefix"
-# Debian's Wine names the server folder of the template, which is root's,
-# in this file: the user's Wine makes one of its own, through the server
-# it starts first.
-rm -f "$prefix/wineserver"
-chown -R "$user" "$prefix"
+[ -z "$dpi" ] || filter='SecondUser.TheMissingRightsBox*'
+sh "$(dirname "$0")/copy_prefix.sh" "${WINE_TEMPLATE:?WINE_TEMPLATE names the prepared prefix}" \
+  "$prefix" "$dpi" "$user"
 drive="$prefix/drive_c"
 locked="$drive/locked"
 
@@ -58,7 +48,7 @@ su "$user" -s /bin/sh -c "export HOME='$home' WINEPREFIX='$prefix' WINEDEBUG=-al
   WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY='$DISPLAY' LANG=C.UTF-8 \
   UNINSTALLER_EXE='C:\\tests\\Uninstall.exe' SECOND_USER_LOCKED='C:\\locked' \
   TEST_DPI='${dpi:-96}'; \
-  wineserver; $set_dpi; wine 'C:\\tests\\system_tests.exe' --gtest_filter='$filter'; s=\$?; \
+  wine 'C:\\tests\\system_tests.exe' --gtest_filter='$filter'; s=\$?; \
   wineserver -k; exit \$s" || status=$?
 sh "$(dirname "$0")/end_prefix.sh" "$prefix" "$user"
 # Root checks again what the user's run could not have hidden.

@@ -35,29 +35,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$groups_dir"
 
 export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
-xvfb_pid=
+source "$here/../scripts/wine-env.sh"
+XVFB_PID=
 prefix=
 finish() {
   if [[ -n $prefix ]]; then sh "$here/end_prefix.sh" "$prefix"; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
 }
 trap finish EXIT
 # A group that ctest ends for its time ends what it started too.
 trap 'exit 143' TERM INT
-
-# The X server picks a free display itself and names it once it accepts
-# connections.
-display_file="$groups_dir/$group.display"
-rm -f "$display_file"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 500); do
-  [[ -s $display_file ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine_group.sh: Xvfb did not start" >&2; exit 1; }
-  sleep 0.02
-done
-[[ -s $display_file ]] || { echo "wine_group.sh: Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' < "$display_file")"
+xvfb_start "$screen" "$groups_dir/$group.display"
 
 # One group boots the prepared prefix; the others wait for it. Its windows
 # are unmanaged: with no window manager on the X server, Wine would wait two
@@ -81,14 +69,9 @@ export WINE_TEMPLATE=$template
 
 if [[ -n $with_prefix ]]; then
   prefix="$groups_dir/$group"
-  rm -rf "$prefix"
-  cp -a "$template" "$prefix"
-  # Debian's Wine names the prefix's server folder in this file: each copy
-  # makes one of its own, through its server, started here alone (two
-  # programs that start at once on a prefix without it make two folders).
-  rm -f "$prefix/wineserver"
+  sh "$here/copy_prefix.sh" "$template" "$prefix" "$dpi"
   export WINEPREFIX=$prefix
-  wineserver
+  [[ -z $dpi ]] || export TEST_DPI=$dpi
 
   programs="$prefix/drive_c/uninstaller-test-programs"
   for variable in UNINSTALLER_EXE SHIPPED_UNINSTALLER_EXE UNINSTALL_CHECK_EXE TEST_COM_SERVER \
@@ -103,13 +86,6 @@ if [[ -n $with_prefix ]]; then
   chmod -R go-w "$programs"
 
   sh "$here/make_links.sh"
-  if [[ -n $dpi ]]; then
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-      >/dev/null 2>&1
-    # Processes started from here on take the new scale.
-    wineserver -k
-    export TEST_DPI=$dpi
-  fi
 fi
 
 "$@"

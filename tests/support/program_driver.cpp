@@ -298,17 +298,31 @@ std::string LoadedModulePath(DWORD process_id, const char* file_name) {
     return {};
 }
 
-size_t RunningInterpreters() {
-    size_t count = 0;
+namespace {
+
+// The processes of this prefix, as one snapshot shows them.
+std::vector<PROCESSENTRY32> Processes() {
+    std::vector<PROCESSENTRY32> all;
     win::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) return 0;
+    if (!snapshot) return all;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot.get(), &entry); more;
          more = Process32Next(snapshot.get(), &entry)) {
-        if (lstrcmpiA(entry.szExeFile, "cmd.exe") == 0) ++count;
+        all.push_back(entry);
     }
-    return count;
+    return all;
+}
+
+bool IsInterpreter(const PROCESSENTRY32& process) {
+    return lstrcmpiA(process.szExeFile, "cmd.exe") == 0;
+}
+
+}  // namespace
+
+size_t RunningInterpreters() {
+    const std::vector<PROCESSENTRY32> all = Processes();
+    return static_cast<size_t>(std::count_if(all.begin(), all.end(), IsInterpreter));
 }
 
 bool BatchFilesEnd() {
@@ -326,17 +340,10 @@ bool BatchFileWaited(size_t rounds) {
     std::set<DWORD> waits;
     return WaitUntil(
         [&] {
+            const std::vector<PROCESSENTRY32> all = Processes();
             std::set<DWORD> interpreters;
-            std::vector<PROCESSENTRY32> all;
-            win::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-            if (!snapshot) return false;
-            PROCESSENTRY32 entry{};
-            entry.dwSize = sizeof entry;
-            for (BOOL more = Process32First(snapshot.get(), &entry); more;
-                 more = Process32Next(snapshot.get(), &entry)) {
-                if (lstrcmpiA(entry.szExeFile, "cmd.exe") == 0)
-                    interpreters.insert(entry.th32ProcessID);
-                all.push_back(entry);
+            for (const PROCESSENTRY32& process : all) {
+                if (IsInterpreter(process)) interpreters.insert(process.th32ProcessID);
             }
             for (const PROCESSENTRY32& process : all) {
                 if (interpreters.count(process.th32ParentProcessID) &&
