@@ -1,6 +1,6 @@
 #include "app/error_report.h"
 
-#include "app/error_report_text.h"
+#include "rules/error_report_text.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include "win/code_page.h"
 #include "win/paths.h"
 #include "win/lead_byte.h"
-#include "win/path_text.h"
+#include "rules/path_text.h"
 
 namespace app {
 

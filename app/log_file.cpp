@@ -3,14 +3,14 @@
 #include <windows.h>
 
 #include "win/code_page.h"
-#include "win/gate/folder_creation.h"
-#include "win/path_safety.h"
+#include "gate/folder_creation.h"
+#include "gate/path_safety.h"
 
 namespace app {
 
 LogFile::LogFile(const std::wstring& path) {
-    win::PathSafety safety;
-    file_ = std::move(win::gate::OpenForAppending(path, safety).handle);
+    gate::PathSafety safety;
+    file_ = std::move(gate::OpenForAppending(path, safety).handle);
 }
 
 void LogFile::Line(const std::wstring& text) {

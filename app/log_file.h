@@ -12,7 +12,7 @@ namespace app {
 class LogFile final : public win::Log {
 public:
     // Appends to the file, creating it and its missing folders, never
-    // through a link (win::gate::OpenForAppending); others may read and
+    // through a link (gate::OpenForAppending); others may read and
     // append meanwhile (the copy started with more rights writes to the
     // same log). A file that cannot be opened makes a sink that writes
     // nothing: the log never stops the uninstall.

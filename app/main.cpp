@@ -12,9 +12,9 @@
 
 #include <memory>
 
-#include "app/command_line.h"
+#include "rules/command_line.h"
 #include "app/error_report.h"
-#include "app/exit_code.h"
+#include "rules/exit_code.h"
 #include "app/main_form.h"
 #include "app/program_state.h"
 #include "app/rights_check.h"

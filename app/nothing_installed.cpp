@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/program_state.h"
-#include "win/ascii.h"
-#include "win/folder_entries.h"
+#include "rules/ascii.h"
+#include "gate/folder_entries.h"
 #include "win/handles.h"
-#include "win/log_texts.h"
+#include "rules/log_texts.h"
 #include "win/paths.h"
 
 namespace app {
@@ -18,10 +18,10 @@ namespace {
 const wchar_t kEntries[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 // The held folder's one entry must be the running program.
-bool FolderHoldsOnly(const win::HeldFolder& folder, const std::wstring& program_name) {
-    win::FolderListing listing(folder.Handle());
+bool FolderHoldsOnly(const gate::HeldFolder& folder, const std::wstring& program_name) {
+    gate::FolderListing listing(folder.Handle());
     bool program_seen = false;
-    while (const std::optional<win::FolderListing::Entry> entry = listing.Next()) {
+    while (const std::optional<gate::FolderListing::Entry> entry = listing.Next()) {
         if (entry->name == L"." || entry->name == L"..") continue;
         if (win::UpperAscii(entry->name) != program_name || program_seen) return false;
         program_seen = true;

@@ -3,7 +3,7 @@
 namespace app {
 
 std::wstring InstallDir;
-std::optional<win::HeldFolder> InstallFolder;
+std::optional<gate::HeldFolder> InstallFolder;
 
 std::unique_ptr<description::IniReader> UninstallIni;
 bool DescriptionFound = false;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "description/ini_reader.h"
-#include "win/held_folder.h"
+#include "gate/held_folder.h"
 #include "win/log.h"
 
 namespace app {
@@ -22,7 +22,7 @@ extern std::wstring InstallDir;
 // an elevated copy takes over): while it is held no one can rename it,
 // delete it or put a link in its place, so the description is read from
 // it and everything the finishing does happens in this one folder.
-extern std::optional<win::HeldFolder> InstallFolder;
+extern std::optional<gate::HeldFolder> InstallFolder;
 // Where the system says InstallFolder is; empty while it is not held.
 std::wstring InstallFolderPath();
 

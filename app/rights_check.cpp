@@ -4,16 +4,16 @@
 #include <string>
 
 #include "app/program_state.h"
-#include "app/rights_decision.h"
-#include "removal/recorded_items.h"
+#include "rules/rights_decision.h"
+#include "rules/recorded_items.h"
 #include "win/code_page.h"
-#include "win/gate/folder_probe.h"
+#include "gate/folder_probe.h"
 #include "win/handles.h"
-#include "win/log_texts.h"
-#include "win/path_text.h"
+#include "rules/log_texts.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 #include "win/process_token.h"
-#include "win/gate/shell_library.h"
+#include "gate/shell_library.h"
 
 namespace app {
 namespace {
@@ -30,7 +30,7 @@ bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!opened) error = GetLastError();
     }
-    if (error == 0) error = win::gate::ProbeFolderChange(folder);
+    if (error == 0) error = gate::ProbeFolderChange(folder);
     log.Line(win::log_text::kRightsInFolder + folder + L": " +
              (error == 0 ? std::wstring(L"yes") : L"refused" + win::ErrorNote(error)));
     return error == 0;
@@ -82,7 +82,7 @@ bool RunElevatedCopy(const std::wstring& arguments, DWORD& exit_code, win::Log& 
     info.lpFile = program->c_str();
     info.lpParameters = arguments.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const bool started = win::gate::StartThroughShell(info);
+    const bool started = gate::StartThroughShell(info);
     const DWORD error = started ? 0 : GetLastError();
     log.Line(win::log_text::kElevatedCopy + *program + L" " + arguments +
              (started ? L": started"

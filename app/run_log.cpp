@@ -8,7 +8,7 @@
 #include "app/log_file.h"
 #include "app/program_state.h"
 #include "uninstaller_version.h"
-#include "win/log_texts.h"
+#include "rules/log_texts.h"
 #include "win/paths.h"
 #include "win/process_token.h"
 

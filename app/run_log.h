@@ -2,7 +2,7 @@
 // the program entry can write.
 #pragma once
 
-#include "app/command_line.h"
+#include "rules/command_line.h"
 
 namespace app {
 

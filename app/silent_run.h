@@ -2,7 +2,7 @@
 // click, told only through the log and the exit code.
 #pragma once
 
-#include "app/exit_code.h"
+#include "rules/exit_code.h"
 
 namespace app {
 

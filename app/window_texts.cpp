@@ -1,14 +1,14 @@
 #include "app/window_texts.h"
 
-#include "app/app_key.h"
+#include "rules/app_key.h"
 #include "app/description_texts.h"
-#include "app/pattern.h"
+#include "rules/pattern.h"
 #include "app/program_state.h"
-#include "win/gate/privilege.h"
-#include "win/path_safety.h"
+#include "gate/privilege.h"
+#include "gate/path_safety.h"
 #include "win/code_page.h"
-#include "win/log_texts.h"
-#include "win/path_text.h"
+#include "rules/log_texts.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 
 namespace app {
@@ -52,8 +52,8 @@ std::string TextOrDefault(std::string text, const char* fallback) {
 // installation, but the log says so.
 void WarnOfAnOpenFolder(win::Log& log) {
     // Judging the folder chain costs start-up time: only where a log is kept.
-    if (!log.Keeps() || !InstallFolder || !win::gate::ProcessPrivilege().privileged) return;
-    win::PathSafety safety;
+    if (!log.Keeps() || !InstallFolder || !gate::ProcessPrivilege().privileged) return;
+    gate::PathSafety safety;
     if (safety.OnlyAdministratorsCanChangeFolder(InstallFolder->Path())) return;
     log.Line(std::wstring(win::log_text::kWarning) + win::log_text::kOpenFolder + InstallDir +
              win::log_text::kOpenFolderEnd);
@@ -66,7 +66,7 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
     // found, and so is its description.
     std::optional<std::wstring> module = win::ModulePathW();
     InstallDir = module ? win::FolderOfPath(*module) : std::wstring();
-    if (!InstallDir.empty()) InstallFolder = win::HeldFolder::Open(InstallDir);
+    if (!InstallDir.empty()) InstallFolder = gate::HeldFolder::Open(InstallDir);
 
     // The description is read once, from the held folder, relative to it;
     // from a folder that cannot be held (reached as a link) by its name,
@@ -98,8 +98,8 @@ bool LoadTexts(WindowTexts& texts, win::FatalError& error) {
            FormatWithAppName(texts.explanation, texts.explanation, error) &&
            FormatWithAppName(FinalMessage, FinalMessage, error) &&
            FormatWithAppName(RestartNote, RestartNote, error) &&
-           FormatWithAppName(TextOrDefault(std::move(RightsMessage), kRightsDefault),
-                             RightsMessage, error) &&
+           FormatWithAppName(TextOrDefault(std::move(RightsMessage), kRightsDefault), RightsMessage,
+                             error) &&
            FormatWithAppName(TextOrDefault(std::move(LeftBehindNote), kLeftBehindDefault),
                              LeftBehindNote, error);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app_key.h"
+#include "rules/app_key.h"
 #include "description/ini_reader.h"
 #include "removal/registry.h"
 

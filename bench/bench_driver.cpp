@@ -31,15 +31,15 @@
 #include "bench/sweep_costs.h"
 #include "app/program_state.h"
 #include "app/rights_check.h"
-#include "finish/batch_text.h"
+#include "rules/batch_text.h"
 #include "description/ini_reader.h"
-#include "win/folder_entries.h"
-#include "win/folder_sweep.h"
+#include "gate/folder_entries.h"
+#include "gate/folder_sweep.h"
 #include "win/handles.h"
-#include "win/gate/entry_deletion.h"
-#include "win/gate/native_open.h"
+#include "gate/entry_deletion.h"
+#include "gate/native_open.h"
 #include "win/open_entry.h"
-#include "win/path_text.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 #include "removal/removal_sequence.h"
 
@@ -88,11 +88,11 @@ int CensusCommand(const std::string& folder) {
 
 // The sweep as the finishing runs it: on the folder held for its length.
 void SweepHeld(const std::wstring& folder) {
-    const std::optional<win::HeldFolder> held = win::HeldFolder::Open(folder);
+    const std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder);
     if (!held) return;
-    win::PathSafety safety;
+    gate::PathSafety safety;
     win::NoLog no_log;
-    win::SweepFolder(*held, safety, no_log, win::kInstallationSweep);
+    gate::SweepFolder(*held, safety, no_log, gate::kInstallationSweep);
 }
 
 double SweepOurs(const std::string& folder) {
@@ -279,8 +279,8 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
     for (RecordedItems* items : {&parts, &single}) {
         items->files.insert(items->files.end(), items->shortcuts.begin(), items->shortcuts.end());
     }
-    double full_ms = 0, folder_ms = 0, open_ms = 0, final_ms = 0, disposition_ms = 0,
-           close_ms = 0, gone_ms = 0;
+    double full_ms = 0, folder_ms = 0, open_ms = 0, final_ms = 0, disposition_ms = 0, close_ms = 0,
+           gone_ms = 0;
     size_t folders = 0, still_there = 0, elsewhere = 0;
     std::wstring folder;
     win::UniqueFile held;
@@ -288,16 +288,16 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
     // alone are left.
     const auto confirm = [&] {
         const double t = NowMs();
-        win::FolderListing listing(held.get());
+        gate::FolderListing listing(held.get());
         size_t entries = 0;
         while (listing.Next()) ++entries;
         gone_ms += NowMs() - t;
         if (entries > 2) ++still_there;
     };
-    win::gate::NativeRequest request;
+    gate::NativeRequest request;
     request.access = DELETE | FILE_READ_ATTRIBUTES;
     request.share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    request.kind = win::gate::Kind::File;
+    request.kind = gate::Kind::File;
     for (const std::string& path : parts.files) {
         double t = NowMs();
         const std::optional<std::wstring> full = win::FullLongPath(Wide(path));
@@ -316,8 +316,8 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         }
         if (!held) continue;
         t = NowMs();
-        win::gate::NativeOpen file =
-            win::gate::OpenNative(held.get(), std::wstring_view(*full).substr(in.size()), request);
+        gate::NativeOpen file =
+            gate::OpenNative(held.get(), std::wstring_view(*full).substr(in.size()), request);
         open_ms += NowMs() - t;
         if (!file.handle) continue;
         t = NowMs();
@@ -325,7 +325,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         if (!final_path || !win::SamePathIgnoringCase(*final_path, *full)) ++elsewhere;
         final_ms += NowMs() - t;
         t = NowMs();
-        win::gate::MarkForDeletion(file.handle.get());
+        gate::MarkForDeletion(file.handle.get());
         disposition_ms += NowMs() - t;
         t = NowMs();
         file.handle.reset();
@@ -530,7 +530,7 @@ double ProgramRun(const std::string& folder, DWORD expected_code) {
 // the description held from it, as the program holds them from start-up.
 double RightsProbe(const std::string& installation) {
     app::InstallDir = Wide(installation + "\\");
-    app::InstallFolder = win::HeldFolder::Open(app::InstallDir);
+    app::InstallFolder = gate::HeldFolder::Open(app::InstallDir);
     if (!app::InstallFolder) return -1;
     app::UninstallIni =
         std::make_unique<description::IniReader>(app::InstallFolder->Handle(), L"Uninstall.ini",

@@ -8,13 +8,13 @@
 
 #include "bench/bench_common.h"
 #include "win/code_page.h"
-#include "win/folder_entries.h"
-#include "win/folder_rules.h"
+#include "gate/folder_entries.h"
+#include "rules/folder_rules.h"
 #include "win/handles.h"
-#include "win/gate/entry_deletion.h"
+#include "gate/entry_deletion.h"
 #include "win/open_entry.h"
 #include "win/lead_byte.h"
-#include "win/path_text.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 
 namespace bench {
@@ -63,7 +63,7 @@ bool SetAttributes(HANDLE entry, DWORD attributes) {
 // Marks an entry for deletion; a read-only one is made archive-only first
 // and given its attributes back when that fails or it has more names.
 bool Delete(HANDLE entry) {
-    if (win::gate::MarkForDeletion(entry)) return true;
+    if (gate::MarkForDeletion(entry)) return true;
     if (GetLastError() != ERROR_ACCESS_DENIED) return false;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(entry, &info) ||
@@ -71,7 +71,7 @@ bool Delete(HANDLE entry) {
         !SetAttributes(entry, FILE_ATTRIBUTE_ARCHIVE)) {
         return false;
     }
-    const bool deleted = win::gate::MarkForDeletion(entry);
+    const bool deleted = gate::MarkForDeletion(entry);
     if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry, info.dwFileAttributes);
     return deleted;
 }
@@ -340,8 +340,8 @@ SweepCosts SweepVariantTimed(const std::wstring& folder, const SweepVariant& var
         const DWORD share = is_folder ? kShareButDelete : kShareAll;
         win::UniqueFile entry = Timed(costs.open, [&] {
             return variant.relative_open
-                       ? win::OpenInFolder(level.folder.get(), listed->name,
-                                           access | FILE_READ_ATTRIBUTES, share, is_folder)
+                       ? gate::OpenInFolder(level.folder.get(), listed->name,
+                                            access | FILE_READ_ATTRIBUTES, share, is_folder)
                        : win::UniqueFile(CreateFileW(
                              path.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr,
                              OPEN_EXISTING,

@@ -4,18 +4,18 @@
 #include <functional>
 #include <unordered_map>
 
-#include "app/app_key.h"
-#include "app/pattern.h"
-#include "win/path_text.h"
+#include "rules/app_key.h"
+#include "rules/pattern.h"
+#include "rules/path_text.h"
 #include "checker/code_page.h"
 #include "checker/debris_rules.h"
 #include "checker/install_place.h"
 #include "checker/path_rules.h"
 #include "checker/vocabulary.h"
-#include "description/document_reader.h"
-#include "description/ini_document.h"
-#include "removal/recorded_items.h"
-#include "removal/root_names.h"
+#include "rules/document_reader.h"
+#include "rules/ini_document.h"
+#include "rules/recorded_items.h"
+#include "rules/root_names.h"
 
 namespace checker {
 namespace {
@@ -98,8 +98,9 @@ public:
           options_(options),
           // A Unicode description's text is UTF-8, where no byte is a
           // lead byte.
-          lead_(document.Form() == description::TextForm::Unicode ? win::NoLeadBytes
-                                                                  : LeadByteRule(options.code_page)),
+          lead_(document.Form() == description::TextForm::Unicode
+                    ? win::NoLeadBytes
+                    : LeadByteRule(options.code_page)),
           result_(result) {}
 
     void Run() {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "description/ini_document.h"
+#include "rules/ini_document.h"
 
 namespace checker {
 

@@ -5,10 +5,18 @@
 #include <string>
 
 #include "checker/code_page.h"
-#include "win/code_page.h"
 
 namespace checker {
 namespace {
+
+std::wstring Widen(std::string_view text, UINT code_page) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(code_page, 0, text.data(), size, wide.data(), n);
+    return wide;
+}
 
 Conversion Narrow(const std::wstring& wide, UINT code_page) {
     Conversion out;
@@ -33,7 +41,7 @@ bool CodePageAvailable(int code_page) {
 }
 
 std::string ToUtf8(std::string_view text, int code_page) {
-    return Narrow(win::Widen(text, static_cast<UINT>(code_page)), CP_UTF8).text;
+    return Narrow(Widen(text, static_cast<UINT>(code_page)), CP_UTF8).text;
 }
 
 std::string ForTerminal(std::string_view text, int) {

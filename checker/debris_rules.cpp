@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "checker/path_rules.h"
-#include "removal/protected_keys.h"
+#include "rules/protected_keys.h"
 
 namespace checker {
 namespace {

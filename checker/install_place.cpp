@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "checker/path_rules.h"
-#include "win/log_texts.h"
+#include "rules/log_texts.h"
 
 namespace checker {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "win/path_text.h"
+#include "rules/path_text.h"
 
 namespace checker {
 

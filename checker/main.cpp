@@ -10,7 +10,7 @@
 #include "checker/check.h"
 #include "checker/code_page.h"
 #include "checker/report.h"
-#include "description/ini_document.h"
+#include "rules/ini_document.h"
 
 namespace {
 

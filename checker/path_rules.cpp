@@ -1,6 +1,6 @@
 #include "checker/path_rules.h"
 
-#include "removal/root_names.h"
+#include "rules/root_names.h"
 
 namespace checker {
 namespace {

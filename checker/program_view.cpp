@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "win/ascii.h"
+#include "rules/ascii.h"
 
 namespace checker {
 namespace {

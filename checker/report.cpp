@@ -4,8 +4,8 @@
 
 #include "checker/code_page.h"
 #include "checker/program_view.h"
-#include "removal/recorded_items.h"
-#include "win/utf16_text.h"
+#include "rules/recorded_items.h"
+#include "rules/utf16_text.h"
 
 namespace checker {
 namespace {

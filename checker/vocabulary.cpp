@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "checker/path_rules.h"
-#include "description/ini_document.h"
+#include "rules/ini_document.h"
 
 namespace checker {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
-#include "win/gate/system_library.h"
+#include "gate/system_library.h"
 
 namespace controls {
 
 void InitCommonControlsOnce() {
     // Kept loaded: the window's controls belong to it until the end.
-    const HMODULE library = win::gate::LoadSystemLibrary(L"comctl32.dll");
+    const HMODULE library = gate::LoadSystemLibrary(L"comctl32.dll");
     if (!library) return;
     using Call = void WINAPI();
     if (auto* const init = reinterpret_cast<Call*>(

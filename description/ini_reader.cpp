@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "win/code_page.h"
-#include "win/folder_entries.h"
-#include "win/gate/entry_deletion.h"
+#include "gate/folder_entries.h"
+#include "gate/entry_deletion.h"
 #include "win/handles.h"
 
 namespace description {
@@ -17,7 +17,8 @@ constexpr DWORD kAccess = GENERIC_READ | DELETE;
 // The whole file, or nothing when it cannot be read whole or is too large.
 std::optional<std::string> ReadWholeFile(HANDLE file) {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || static_cast<unsigned long long>(size.QuadPart) > kMaxDescriptionBytes) {
+    if (!GetFileSizeEx(file, &size) ||
+        static_cast<unsigned long long>(size.QuadPart) > kMaxDescriptionBytes) {
         return {};
     }
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
@@ -43,10 +44,10 @@ std::wstring WideText(std::string_view value, TextForm form) {
 
 IniReader::IniReader(HANDLE folder, const std::wstring& name, std::wstring path)
     : path_(std::move(path)) {
-    file_ = win::OpenInFolder(folder, name, kAccess, FILE_SHARE_READ, false);
+    file_ = gate::OpenInFolder(folder, name, kAccess, FILE_SHARE_READ, false);
     held_for_deletion_ = static_cast<bool>(file_);
     // Without the right to delete it, it is still read.
-    if (!file_) file_ = win::OpenInFolder(folder, name, GENERIC_READ, FILE_SHARE_READ, false);
+    if (!file_) file_ = gate::OpenInFolder(folder, name, GENERIC_READ, FILE_SHARE_READ, false);
     ReadHeld();
 }
 
@@ -70,9 +71,9 @@ void IniReader::ReadHeld() {
     document_ = IniDocument::ParseFile(bytes.value_or(""));
 }
 
-win::Outcome IniReader::DeleteHeld(win::PathSafety& safety) {
+win::Outcome IniReader::DeleteHeld(gate::PathSafety& safety) {
     if (!file_) return win::Outcome::WasNotThere;
-    const win::Outcome outcome = win::gate::DeleteOpenEntry(file_.get(), path_, safety);
+    const win::Outcome outcome = gate::DeleteOpenEntry(file_.get(), path_, safety);
     file_.reset();
     return outcome;
 }

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "description/ini_document.h"
+#include "rules/ini_document.h"
 #include "win/handles.h"
 #include "win/log.h"
-#include "win/path_safety.h"
+#include "gate/path_safety.h"
 
 namespace description {
 
@@ -55,8 +55,8 @@ public:
     bool HeldForDeletion() const { return file_ && held_for_deletion_; }
 
     // Deletes the file through the handle held since the start; it goes when
-    // the reader is released. What became of it (win::gate::DeleteOpenEntry).
-    win::Outcome DeleteHeld(win::PathSafety& safety);
+    // the reader is released. What became of it (gate::DeleteOpenEntry).
+    win::Outcome DeleteHeld(gate::PathSafety& safety);
 
 private:
     void ReadHeld();

@@ -1,29 +1,29 @@
 #include "finish/finishing.h"
 
 #include "finish/self_delete.h"
-#include "win/folder_entries.h"
-#include "win/folder_rules.h"
-#include "win/folder_sweep.h"
-#include "win/log_texts.h"
-#include "win/path_safety.h"
-#include "win/path_text.h"
+#include "gate/folder_entries.h"
+#include "rules/folder_rules.h"
+#include "gate/folder_sweep.h"
+#include "rules/log_texts.h"
+#include "gate/path_safety.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
-#include "win/protected_folders.h"
-#include "win/gate/restart_delete.h"
+#include "gate/protected_folders.h"
+#include "gate/restart_delete.h"
 
 namespace finish {
 namespace {
 
 // The folder goes at the next restart after everything in it that does;
 // the batch file removes it before then if it can.
-void SweepHeldFolder(const win::HeldFolder& folder, FinishOutcome& outcome, win::Log& log) {
-    win::PathSafety safety;
-    const win::SweepCounts counts = win::SweepFolder(folder, safety, log, win::kInstallationSweep);
+void SweepHeldFolder(const gate::HeldFolder& folder, FinishOutcome& outcome, win::Log& log) {
+    gate::PathSafety safety;
+    const gate::SweepCounts counts =
+        gate::SweepFolder(folder, safety, log, gate::kInstallationSweep);
     outcome.scheduled_for_restart = counts.at_restart > 0;
     outcome.left_behind = counts.Left() > 0;
     if (!counts.keeps_scheduled) return;
-    const win::Outcome scheduled =
-        win::gate::DeleteAtRestart(folder.Handle(), folder.Path(), safety);
+    const win::Outcome scheduled = gate::DeleteAtRestart(folder.Handle(), folder.Path(), safety);
     const DWORD error = scheduled == win::Outcome::Failed ? GetLastError() : 0;
     win::LogOutcome(log, L"folder", folder.Path(), scheduled, error);
     if (scheduled != win::Outcome::AtRestart) outcome.left_behind = true;
@@ -31,11 +31,11 @@ void SweepHeldFolder(const win::HeldFolder& folder, FinishOutcome& outcome, win:
 
 // Whether a folder that is not swept keeps anything besides the program's
 // own names (a folder that cannot be listed is taken to keep something).
-bool KeepsMoreThanTheProgram(const std::optional<win::HeldFolder>& folder) {
+bool KeepsMoreThanTheProgram(const std::optional<gate::HeldFolder>& folder) {
     if (!folder) return true;
-    win::FolderListing listing(folder->Handle());
+    gate::FolderListing listing(folder->Handle());
     bool listed = false;
-    while (const std::optional<win::FolderListing::Entry> entry = listing.Next()) {
+    while (const std::optional<gate::FolderListing::Entry> entry = listing.Next()) {
         listed = true;
         if (entry->name != L"." && entry->name != L".." && !win::IsProtectedName(entry->name)) {
             return true;
@@ -46,15 +46,15 @@ bool KeepsMoreThanTheProgram(const std::optional<win::HeldFolder>& folder) {
 
 }  // namespace
 
-FinishOutcome FinishInstallation(std::optional<win::HeldFolder> folder, bool description_found,
+FinishOutcome FinishInstallation(std::optional<gate::HeldFolder> folder, bool description_found,
                                  std::unique_ptr<description::IniReader>& description,
                                  win::Log& log) {
     FinishOutcome outcome;
     outcome.folder = std::move(folder);
     // A folder that is not swept is not removed by the batch file either.
-    outcome.swept =
-        outcome.folder && description_found &&
-        !win::IsProtectedFolder(outcome.folder, win::ProtectedFolders(win::SystemFolderQueries()));
+    outcome.swept = outcome.folder && description_found &&
+                    !gate::IsProtectedFolder(outcome.folder,
+                                             gate::ProtectedFolders(gate::SystemFolderQueries()));
     if (outcome.swept) {
         SweepHeldFolder(*outcome.folder, outcome, log);
     } else if (description_found && KeepsMoreThanTheProgram(outcome.folder)) {
@@ -65,7 +65,7 @@ FinishOutcome FinishInstallation(std::optional<win::HeldFolder> folder, bool des
     }
     // Through the handle held since the start: the file that was read.
     if (description && outcome.folder) {
-        win::PathSafety safety;
+        gate::PathSafety safety;
         description->DeleteHeld(safety);
     }
     description.reset();

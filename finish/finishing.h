@@ -10,7 +10,7 @@
 #include <string>
 
 #include "description/ini_reader.h"
-#include "win/held_folder.h"
+#include "gate/held_folder.h"
 #include "win/log.h"
 
 namespace finish {
@@ -23,7 +23,7 @@ struct FinishOutcome {
     std::wstring batch_folder;           // the batch file's own folder; empty when none was made
     // The installation folder, held from the start of the finishing until
     // the batch file starts: every step works on this one folder.
-    std::optional<win::HeldFolder> folder;
+    std::optional<gate::HeldFolder> folder;
 };
 
 // folder is the installation folder as held since start-up (nothing when
@@ -33,7 +33,7 @@ struct FinishOutcome {
 // description's reader is released before its file is deleted. The
 // process's current folder becomes the temporary folder; the batch file
 // runs in a folder of its own there.
-FinishOutcome FinishInstallation(std::optional<win::HeldFolder> folder, bool description_found,
+FinishOutcome FinishInstallation(std::optional<gate::HeldFolder> folder, bool description_found,
                                  std::unique_ptr<description::IniReader>& description,
                                  win::Log& log);
 

@@ -2,14 +2,14 @@
 
 #include <sddl.h>
 
-#include "finish/batch_text.h"
+#include "rules/batch_text.h"
 #include "win/fixed_buffer.h"
-#include "win/gate/folder_creation.h"
-#include "win/gate/privilege.h"
-#include "win/gate/program_start.h"
+#include "gate/folder_creation.h"
+#include "gate/privilege.h"
+#include "gate/program_start.h"
 #include "win/handles.h"
-#include "win/log_texts.h"
-#include "win/path_text.h"
+#include "rules/log_texts.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 
 namespace finish {
@@ -26,8 +26,7 @@ public:
     // fails the creation, so a planted one or a link is never written
     // through.
     BufferedFile(HANDLE folder, const std::wstring& name) {
-        win::gate::GateEntry made =
-            win::gate::MakeNewFile(folder, name, GENERIC_WRITE, FILE_SHARE_READ);
+        gate::GateEntry made = gate::MakeNewFile(folder, name, GENERIC_WRITE, FILE_SHARE_READ);
         file_ = std::move(made.handle);
         error_ = made.error;
     }
@@ -100,7 +99,7 @@ BatchFile MakeBatchFolder(HANDLE temp_handle, const std::wstring& temp,
         wchar_t suffix[16];
         wsprintfW(suffix, L"%08lX", static_cast<unsigned long>(seed + static_cast<DWORD>(n)));
         const std::wstring name = std::wstring(kBatchFolderPrefix) + suffix;
-        win::gate::GateEntry folder = win::gate::MakeNewFolder(temp_handle, name, attributes.get());
+        gate::GateEntry folder = gate::MakeNewFolder(temp_handle, name, attributes.get());
         if (folder.handle) {
             folder_handle = std::move(folder.handle);
             made.folder = temp + name + L"\\";
@@ -119,9 +118,9 @@ BatchFile MakeBatchFolder(HANDLE temp_handle, const std::wstring& temp,
 // for one of their own and have their batch file run with the program's
 // rights. Its user's TEMP (which an elevated copy takes from the user's
 // own settings) when it passes, else the system's. Empty when none passes.
-std::wstring BatchParent(win::PathSafety& safety) {
+std::wstring BatchParent(gate::PathSafety& safety) {
     const std::wstring temp = win::TempDirW();
-    if (!win::gate::ProcessPrivilege().privileged) return temp;
+    if (!gate::ProcessPrivilege().privileged) return temp;
     if (!temp.empty() && safety.OnlyAdministratorsCanChangeFolder(temp)) return temp;
     const std::wstring windows =
         win::FixedBufferText<wchar_t, 32768>([](wchar_t* buffer, DWORD size) {
@@ -159,7 +158,7 @@ void SetVariable(const char* name, const std::wstring& value) {
 }  // namespace
 
 BatchFile WriteSelfDeleteBatch(bool remove_folder) {
-    win::PathSafety safety;
+    gate::PathSafety safety;
     const std::wstring temp = BatchParent(safety);
     if (temp.empty()) return {std::wstring(), ERROR_PATH_NOT_FOUND};
     // The process must not stay in the folder the batch file removes, nor in
@@ -168,7 +167,7 @@ BatchFile WriteSelfDeleteBatch(bool remove_folder) {
     // be deleted.
     if (!SetCurrentDirectoryW(temp.c_str())) return {std::wstring(), GetLastError()};
     // Held while the folder is made in it: no one can swap it meanwhile.
-    const win::gate::GateEntry held = win::gate::OpenFolderChain(temp, false, safety);
+    const gate::GateEntry held = gate::OpenFolderChain(temp, false, safety);
     if (!held.handle) return {std::wstring(), held.error};
     win::UniqueFile folder;
     BatchFile batch = MakeBatchFolder(held.handle.get(), temp, folder);
@@ -201,9 +200,8 @@ void StartSelfDeleteBatch(const BatchFile& batch, const std::wstring& exe,
     std::wstring batch_folder = batch.folder;
     if (!batch_folder.empty()) batch_folder.pop_back();  // "rd" takes it without the backslash
     InterpreterStart start = BatchStart(system, ForInterpreter(batch_folder));
-    win::PathSafety safety;
-    const bool started =
-        win::gate::StartHiddenProgram(start.application, start.command_line, safety);
+    gate::PathSafety safety;
+    const bool started = gate::StartHiddenProgram(start.application, start.command_line, safety);
     const DWORD error = started ? 0 : GetLastError();
     log.Line(win::log_text::kBatchFile + start.application + L" " + start.command_line + L": " +
              (started ? std::wstring(win::log_text::kStarted)

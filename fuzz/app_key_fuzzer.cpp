@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_key.h"
+#include "rules/app_key.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view name(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "finish/batch_text.h"
+#include "rules/batch_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "checker/check.h"
 #include "checker/report.h"
-#include "description/ini_document.h"
+#include "rules/ini_document.h"
 
 namespace {
 

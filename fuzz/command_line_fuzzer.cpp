@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/command_line.h"
+#include "rules/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring line;

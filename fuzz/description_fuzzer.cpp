@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "description/ini_document.h"
-#include "description/numbered_list.h"
+#include "rules/ini_document.h"
+#include "rules/numbered_list.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/pattern.h"
+#include "rules/pattern.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ template <typename Char>
 void FormatOne(std::basic_string_view<Char> input) {
     const size_t split = input.find(Char{0});
     const std::basic_string_view<Char> pattern = input.substr(0, split);
-    const std::basic_string_view<Char> argument =
-        split == std::basic_string_view<Char>::npos ? std::basic_string_view<Char>()
-                                                    : input.substr(split + 1);
+    const std::basic_string_view<Char> argument = split == std::basic_string_view<Char>::npos
+                                                      ? std::basic_string_view<Char>()
+                                                      : input.substr(split + 1);
     const app::BasicFormatResult<Char> r = app::FormatPattern(pattern, argument);
     const bool has_directive = pattern.find(Char{'%'}) != std::basic_string_view<Char>::npos;
     switch (r.status) {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "checker/path_rules.h"
-#include "removal/protected_keys.h"
-#include "removal/root_names.h"
+#include "rules/protected_keys.h"
+#include "rules/root_names.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "removal/real_key_name.h"
-#include "removal/root_names.h"
+#include "rules/real_key_name.h"
+#include "rules/root_names.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring name;
-    for (size_t i = 0; i + 1 < size; i += 2) name += static_cast<wchar_t>(data[i] | data[i + 1] << 8);
+    for (size_t i = 0; i + 1 < size; i += 2)
+        name += static_cast<wchar_t>(data[i] | data[i + 1] << 8);
     const auto found = removal::RootAndPathOfRealName(name);
     if (!found) return 0;
     Check(found->root_index < removal::kRootNameCount);

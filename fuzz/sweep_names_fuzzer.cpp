@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "win/folder_rules.h"
-#include "win/ascii.h"
+#include "rules/folder_rules.h"
+#include "rules/ascii.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "description/ini_document.h"
-#include "win/utf16_text.h"
+#include "rules/ini_document.h"
+#include "rules/utf16_text.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "win/folder_entries.h"
-#include "win/gate/entry_deletion.h"
-#include "win/gate/folder_probe.h"
-#include "win/path_text.h"
+#include "gate/folder_entries.h"
+#include "gate/entry_deletion.h"
+#include "gate/folder_probe.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 
 namespace removal {
@@ -20,7 +20,7 @@ void AcceptedDeletions::Add(Item item) {
 }
 
 unsigned long AcceptedDeletions::Refused() const {
-    return win::gate::ProbeFolderChange(folder_);
+    return gate::ProbeFolderChange(folder_);
 }
 
 // A folder that keeps many other entries is not searched name by name, nor
@@ -35,9 +35,9 @@ bool AcceptedDeletions::NoneListed(HANDLE held) const {
     for (const Item& item : waiting_) {
         if (name_of(item).find(L'~') != std::wstring_view::npos) return false;
     }
-    win::FolderListing listing(held);
+    gate::FolderListing listing(held);
     int entries = 0;
-    while (const std::optional<win::FolderListing::Entry> entry = listing.Next()) {
+    while (const std::optional<gate::FolderListing::Entry> entry = listing.Next()) {
         if (++entries > kMostEntries) return false;
         for (const Item& item : waiting_) {
             const std::wstring_view name = name_of(item);
@@ -53,7 +53,7 @@ bool AcceptedDeletions::NoneListed(HANDLE held) const {
 
 StepResult AcceptedDeletions::ResultOf(const Item& item,
                                        std::optional<unsigned long>& refused) const {
-    if (win::gate::LookAgain(item.full) != win::gate::Look::Present) {
+    if (gate::LookAgain(item.full) != gate::Look::Present) {
         return {win::Outcome::Removed, 0};
     }
     if (!refused) refused = Refused();

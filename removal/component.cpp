@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "win/code_page.h"
-#include "win/gate/program_start.h"
+#include "gate/program_start.h"
 #include "win/paths.h"
 
 namespace removal {
@@ -17,13 +17,13 @@ std::wstring RegistrationTool() {
     return system.empty() ? std::wstring() : system + L"regsvr32.exe";
 }
 
-std::optional<unsigned long> UnregisterComponent(const std::wstring& path, win::PathSafety& safety) {
+std::optional<unsigned long> UnregisterComponent(const std::wstring& path,
+                                                 gate::PathSafety& safety) {
     // Never by the standard search, which looks in the program's own folder
     // first, where anyone who can write there could place a tool of that name.
     const std::wstring tool = RegistrationTool();
     if (tool.empty()) return std::nullopt;
-    return win::gate::RunSystemProgram(tool, UnregisterCommandLine(tool, win::ShortPath(path)),
-                                       safety);
+    return gate::RunSystemProgram(tool, UnregisterCommandLine(tool, win::ShortPath(path)), safety);
 }
 
 }  // namespace removal

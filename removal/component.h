@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "win/path_safety.h"
+#include "gate/path_safety.h"
 
 namespace removal {
 
@@ -18,8 +18,9 @@ std::wstring UnregisterCommandLine(const std::wstring& tool, const std::wstring&
 std::wstring RegistrationTool();
 
 // Runs the system's registration tool on the file's short path, in the
-// system's surroundings (win/gate/program_start.h), and waits for it; the
+// system's surroundings (gate/program_start.h), and waits for it; the
 // tool's exit code, or nothing when it could not be started.
-std::optional<unsigned long> UnregisterComponent(const std::wstring& path, win::PathSafety& safety);
+std::optional<unsigned long> UnregisterComponent(const std::wstring& path,
+                                                 gate::PathSafety& safety);
 
 }  // namespace removal

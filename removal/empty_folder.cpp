@@ -6,19 +6,19 @@
 
 #include "removal/named_folder.h"
 #include "removal/restart_step.h"
-#include "win/gate/entry_deletion.h"
-#include "win/gate/restart_delete.h"
+#include "gate/entry_deletion.h"
+#include "gate/restart_delete.h"
 #include "win/handles.h"
 #include "win/open_entry.h"
-#include "win/path_text.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
-#include "win/protected_folders.h"
+#include "gate/protected_folders.h"
 
 namespace removal {
 
 StepResult RemoveEmptyFolder(const std::wstring& path,
                              const std::vector<std::wstring>& protected_folders,
-                             win::PathSafety& safety) {
+                             gate::PathSafety& safety) {
     // A relative path would name a folder of whatever the current one is.
     if (!win::IsFullPath(path)) return {win::Outcome::Failed, ERROR_BAD_PATHNAME};
     std::optional<std::wstring> full = win::FullLongPath(path);
@@ -39,7 +39,7 @@ StepResult RemoveEmptyFolder(const std::wstring& path,
     if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY)) return {win::Outcome::Failed, ERROR_DIRECTORY};
     const std::optional<std::wstring> final = win::FinalPathOf(folder.get());
     if (!final) return {win::Outcome::Failed, GetLastError()};
-    if (win::IsProtectedFinalPath(*final, protected_folders)) {
+    if (gate::IsProtectedFinalPath(*final, protected_folders)) {
         return {win::Outcome::Protected, 0};
     }
     if (win::IsReparsePoint(*attributes) || !IsNamedFolder(*final, *full)) {
@@ -47,13 +47,13 @@ StepResult RemoveEmptyFolder(const std::wstring& path,
     }
     // Reached through a link on the way, it goes only where the rule
     // allows, as a listed file does.
-    const win::Outcome deleted = win::gate::DeleteOpenEntry(folder.get(), *full, safety);
+    const win::Outcome deleted = gate::DeleteOpenEntry(folder.get(), *full, safety);
     if (deleted != win::Outcome::Failed) return {deleted, 0};
     const DWORD error = GetLastError();
     // What stays only for what goes at the next restart goes then too,
     // after it: the restart takes the deletions in the order asked.
-    const bool in_use = error == ERROR_DIR_NOT_EMPTY ? win::gate::KeepsScheduled(*final)
-                                                     : win::gate::IsInUseFailure(error, true);
+    const bool in_use = error == ERROR_DIR_NOT_EMPTY ? gate::KeepsScheduled(*final)
+                                                     : gate::IsInUseFailure(error, true);
     if (in_use) {
         const StepResult scheduled = ScheduleForRestart(folder.get(), *full, safety, error);
         if (scheduled.outcome != win::Outcome::Failed) return scheduled;

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include "removal/protected_keys.h"
+#include "rules/protected_keys.h"
 #include "removal/registry.h"
-#include "removal/root_names.h"
+#include "rules/root_names.h"
 #include "win/code_page.h"
-#include "win/gate/registry_key.h"
+#include "gate/registry_key.h"
 
 namespace removal {
 
@@ -21,11 +21,11 @@ StepResult RemoveEmptyKey(const std::string& root, const std::wstring& key) {
     if (path.empty()) return {win::Outcome::Failed, ERROR_INVALID_NAME};
     // Each key on the way is opened as itself: a registry link is no
     // concern of ours, and neither is what it leads to.
-    const win::gate::OpenedKey opened = win::gate::OpenKeyAsItself(
+    const gate::OpenedKey opened = gate::OpenKeyAsItself(
         RootKeyFromName(root), path, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | DELETE);
-    if (opened.found == win::gate::KeyFound::Missing) return {win::Outcome::WasNotThere, 0};
-    if (opened.found == win::gate::KeyFound::Link) return {win::Outcome::Link, 0};
-    if (opened.found != win::gate::KeyFound::Opened) {
+    if (opened.found == gate::KeyFound::Missing) return {win::Outcome::WasNotThere, 0};
+    if (opened.found == gate::KeyFound::Link) return {win::Outcome::Link, 0};
+    if (opened.found != gate::KeyFound::Opened) {
         return {win::Outcome::Failed, static_cast<DWORD>(opened.error)};
     }
     // The text named no protected key; where the key really lies may be one.
@@ -39,7 +39,7 @@ StepResult RemoveEmptyKey(const std::string& root, const std::wstring& key) {
     if (subkeys != 0 || values != 0) return {win::Outcome::NotEmpty, 0};
     // The key just found empty, through its handle: not whatever the path
     // may name by now.
-    const LONG delete_error = win::gate::DeleteOpenedKey(opened.key.get());
+    const LONG delete_error = gate::DeleteOpenedKey(opened.key.get());
     if (delete_error != ERROR_SUCCESS)
         return {win::Outcome::Failed, static_cast<DWORD>(delete_error)};
     return {win::Outcome::Removed, 0};

@@ -1,12 +1,12 @@
 #include "removal/listed_file.h"
 
 #include "removal/restart_step.h"
-#include "win/gate/entry_deletion.h"
-#include "win/gate/folder_probe.h"
-#include "win/gate/native_open.h"
-#include "win/gate/restart_delete.h"
+#include "gate/entry_deletion.h"
+#include "gate/folder_probe.h"
+#include "gate/native_open.h"
+#include "gate/restart_delete.h"
 #include "win/open_entry.h"
-#include "win/path_text.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 
 namespace removal {
@@ -17,11 +17,11 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // The entry itself, never what a link at its place names, in any letter
 // case: by its one name in an open folder, or without one by its full path.
 win::UniqueFile Open(HANDLE folder, const std::wstring& name, DWORD access) {
-    win::gate::NativeRequest request;
+    gate::NativeRequest request;
     request.access = access | FILE_READ_ATTRIBUTES;
     request.share = kShareAll;
-    request.kind = win::gate::Kind::File;
-    win::gate::NativeOpen opened = win::gate::OpenNative(folder, name, request);
+    request.kind = gate::Kind::File;
+    gate::NativeOpen opened = gate::OpenNative(folder, name, request);
     if (!opened.handle) SetLastError(opened.error);
     return std::move(opened.handle);
 }
@@ -36,8 +36,8 @@ StepResult Failure(DWORD error) {
 // In use: it goes at the next restart, where this process may change its
 // folder at all (the restart would not delete it otherwise) and the folder
 // rule allows.
-StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::PathSafety& safety) {
-    if (win::gate::ProbeFolderChange(win::FolderOfPath(full)) != 0) {
+StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, gate::PathSafety& safety) {
+    if (gate::ProbeFolderChange(win::FolderOfPath(full)) != 0) {
         return {win::Outcome::Failed, error};
     }
     return ScheduleForRestart(file, full, safety, error);
@@ -45,7 +45,7 @@ StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, win::Pa
 
 }  // namespace
 
-ListedFileResult ListedFiles::Delete(const std::wstring& full, win::PathSafety& safety) {
+ListedFileResult ListedFiles::Delete(const std::wstring& full, gate::PathSafety& safety) {
     const std::wstring folder = win::FolderOfPath(full);
     const std::wstring name = full.substr(folder.size());
     // A full path starts with its root: the folder is never empty.
@@ -56,13 +56,13 @@ ListedFileResult ListedFiles::Delete(const std::wstring& full, win::PathSafety& 
     win::UniqueFile file = Open(held, asked, DELETE);
     const DWORD open_error = file ? 0 : GetLastError();
     // Held open by another, it may still be looked at.
-    if (!file && win::gate::IsInUseFailure(open_error, false)) file = Open(held, asked, 0);
+    if (!file && gate::IsInUseFailure(open_error, false)) file = Open(held, asked, 0);
     if (!file) return {Failure(open_error), {}};
     if (open_error != 0) return {AtRestart(file.get(), full, open_error, safety), {}};
     // The final path of each file still counts: some systems open what a
     // link leads to even when asked for the link, and their listings show
     // a link to a file as that file.
-    const win::Outcome deleted = win::gate::DeleteOpenEntry(file.get(), full, safety);
+    const win::Outcome deleted = gate::DeleteOpenEntry(file.get(), full, safety);
     if (deleted == win::Outcome::Removed) {
         return {{win::Outcome::Removed, 0}, full};  // the handle closes on the way out
     }
@@ -72,7 +72,7 @@ ListedFileResult ListedFiles::Delete(const std::wstring& full, win::PathSafety& 
     const std::optional<DWORD> attributes = win::AttributesOf(file.get());
     const bool refuses =
         !attributes || (*attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
-    if (refuses || !win::gate::IsInUseFailure(error, true)) {
+    if (refuses || !gate::IsInUseFailure(error, true)) {
         return {{win::Outcome::Failed, error}, {}};
     }
     return {AtRestart(file.get(), full, error, safety), {}};

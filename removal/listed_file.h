@@ -7,7 +7,7 @@
 
 #include "removal/step_result.h"
 #include "win/handles.h"
-#include "win/path_safety.h"
+#include "gate/path_safety.h"
 
 namespace removal {
 
@@ -33,7 +33,7 @@ struct ListedFileResult {
 class ListedFiles {
 public:
     // `full` is the listed path made full (win::FullLongPath).
-    ListedFileResult Delete(const std::wstring& full, win::PathSafety& safety);
+    ListedFileResult Delete(const std::wstring& full, gate::PathSafety& safety);
 
     // The folder held, when it is `folder` (ending in a backslash); else null.
     HANDLE Held(const std::wstring& folder) const;
@@ -43,7 +43,7 @@ public:
 private:
     void Hold(const std::wstring& folder);
 
-    std::wstring folder_;  // as asked, ending in a backslash
+    std::wstring folder_;   // as asked, ending in a backslash
     win::UniqueFile held_;  // null where it cannot be held
 };
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "win/path_text.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 
 namespace removal {

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "removal/protected_keys.h"
-#include "removal/real_key_name.h"
-#include "removal/root_names.h"
+#include "rules/protected_keys.h"
+#include "rules/real_key_name.h"
+#include "rules/root_names.h"
 #include "win/code_page.h"
-#include "win/gate/registry_key.h"
+#include "gate/registry_key.h"
 #include "win/lead_byte.h"
 
 namespace removal {
@@ -25,9 +25,9 @@ StepResult ResultOf(LONG error) {
 }
 
 // What an opening that found no key means for the item.
-StepResult NotOpened(const win::gate::OpenedKey& opened) {
-    if (opened.found == win::gate::KeyFound::Link) return {win::Outcome::Link, 0};
-    if (opened.found == win::gate::KeyFound::Missing) return {win::Outcome::WasNotThere, 0};
+StepResult NotOpened(const gate::OpenedKey& opened) {
+    if (opened.found == gate::KeyFound::Link) return {win::Outcome::Link, 0};
+    if (opened.found == gate::KeyFound::Missing) return {win::Outcome::WasNotThere, 0};
     return {win::Outcome::Failed, static_cast<unsigned long>(opened.error)};
 }
 
@@ -38,7 +38,7 @@ HKEY RootKeyFromName(std::string_view name) {
 }
 
 bool IsProtectedOpenedKey(HKEY key) {
-    const std::optional<std::wstring> real = win::gate::RealKeyName(key);
+    const std::optional<std::wstring> real = gate::RealKeyName(key);
     const std::optional<RootAndPath> where = real ? RootAndPathOfRealName(*real) : std::nullopt;
     if (!where) return true;
     return IsProtectedKey(where->root_index, win::WideToWideUtf8(where->path), win::NoLeadBytes);
@@ -52,22 +52,21 @@ StepResult DeleteRegValue(const std::string& root, const std::wstring& key,
 StepResult ValueDeletion::Delete(const std::string& root, const std::wstring& key,
                                  const std::wstring& value) {
     const HKEY root_key = RootKeyFromName(root);
-    if (root_key != root_ || key != key_ || opened_.found == win::gate::KeyFound::Failed) {
-        opened_ = win::gate::OpenKeyAsItself(root_key, key, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    if (root_key != root_ || key != key_ || opened_.found == gate::KeyFound::Failed) {
+        opened_ = gate::OpenKeyAsItself(root_key, key, KEY_QUERY_VALUE | KEY_SET_VALUE);
         root_ = root_key;
         key_ = key;
     }
-    if (opened_.found != win::gate::KeyFound::Opened) return NotOpened(opened_);
-    return ResultOf(win::gate::DeleteKeyValue(opened_.key.get(), value));
+    if (opened_.found != gate::KeyFound::Opened) return NotOpened(opened_);
+    return ResultOf(gate::DeleteKeyValue(opened_.key.get(), value));
 }
 
 StepResult DeleteRegKey(HKEY root, const std::wstring& key) {
     if (!root) return {win::Outcome::Failed, ERROR_INVALID_HANDLE};
-    const win::gate::OpenedKey opened =
-        win::gate::OpenKeyAsItself(root, key, KEY_QUERY_VALUE | DELETE);
-    if (opened.found != win::gate::KeyFound::Opened) return NotOpened(opened);
+    const gate::OpenedKey opened = gate::OpenKeyAsItself(root, key, KEY_QUERY_VALUE | DELETE);
+    if (opened.found != gate::KeyFound::Opened) return NotOpened(opened);
     if (IsProtectedOpenedKey(opened.key.get())) return {win::Outcome::Protected, 0};
-    return ResultOf(win::gate::DeleteOpenedKey(opened.key.get()));
+    return ResultOf(gate::DeleteOpenedKey(opened.key.get()));
 }
 
 }  // namespace removal

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "removal/step_result.h"
-#include "win/gate/registry_key.h"
+#include "gate/registry_key.h"
 
 namespace removal {
 
@@ -39,7 +39,7 @@ public:
 private:
     HKEY root_ = nullptr;
     std::wstring key_;
-    win::gate::OpenedKey opened_;  // Failed until the first value
+    gate::OpenedKey opened_;  // Failed until the first value
 };
 
 // Deletes a key without subkeys below a root, opened as itself and through

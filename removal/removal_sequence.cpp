@@ -11,16 +11,16 @@
 #include "removal/empty_folder.h"
 #include "removal/empty_key.h"
 #include "removal/listed_file.h"
-#include "removal/recorded_items.h"
+#include "rules/recorded_items.h"
 #include "removal/registry.h"
-#include "removal/root_names.h"
+#include "rules/root_names.h"
 #include "removal/whole_folder.h"
 #include "removal/whole_key.h"
-#include "win/gate/entry_deletion.h"
-#include "win/gate/rule.h"
-#include "win/log_texts.h"
+#include "gate/entry_deletion.h"
+#include "gate/rule.h"
+#include "rules/log_texts.h"
 #include "win/paths.h"
-#include "win/protected_folders.h"
+#include "gate/protected_folders.h"
 
 namespace removal {
 namespace {
@@ -82,7 +82,7 @@ struct SystemActions {
             win::LogOutcome(log, L"COM server", wide, win::Outcome::WasNotThere);
             return;
         }
-        if (!full || !win::gate::MayLoadOrStart(*full, safety)) {
+        if (!full || !gate::MayLoadOrStart(*full, safety)) {
             Note(L"COM server", wide, {win::Outcome::LeftUnsafe, 0});
             return;
         }
@@ -148,7 +148,7 @@ struct SystemActions {
     const std::vector<std::wstring>& ProtectedFolders() {
         if (!protected_folders) {
             protected_folders =
-                win::FinalPathsOf(win::ProtectedFolders(win::SystemFolderQueries()));
+                gate::FinalPathsOf(gate::ProtectedFolders(gate::SystemFolderQueries()));
         }
         return *protected_folders;
     }
@@ -157,7 +157,7 @@ struct SystemActions {
     description::TextForm form;
     const std::wstring& install_folder;
     std::optional<std::vector<std::wstring>> protected_folders;
-    win::PathSafety safety;
+    gate::PathSafety safety;
     ListedFiles files;
     ValueDeletion value_deletion;
     AcceptedDeletions accepted;
@@ -177,7 +177,7 @@ struct Servers {
 
 bool AnyStillThere(const std::vector<std::wstring>& files) {
     for (const std::wstring& file : files) {
-        if (win::gate::LookAgain(file) == win::gate::Look::Present) return true;
+        if (gate::LookAgain(file) == gate::Look::Present) return true;
     }
     return false;
 }

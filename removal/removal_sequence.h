@@ -31,7 +31,7 @@ bool AnyStillThere(const std::vector<std::wstring>& files);
 // The uninstall entry is removed either way: once the remains are
 // scheduled, the application is gone from the list of installed programs.
 // Each item's outcome goes to the log as it is known. install_folder is
-// the installation folder's final path (win::HeldFolder::Path), empty when
+// the installation folder's final path (gate::HeldFolder::Path), empty when
 // it is not known: no listed folder that holds it is ever removed whole.
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    const std::wstring& install_folder, win::Log& log);

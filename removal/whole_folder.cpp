@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "removal/named_folder.h"
-#include "win/folder_rules.h"
-#include "win/folder_sweep.h"
-#include "win/gate/entry_deletion.h"
-#include "win/gate/restart_delete.h"
-#include "win/held_folder.h"
-#include "win/path_text.h"
+#include "rules/folder_rules.h"
+#include "gate/folder_sweep.h"
+#include "gate/entry_deletion.h"
+#include "gate/restart_delete.h"
+#include "gate/held_folder.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
-#include "win/protected_folders.h"
+#include "gate/protected_folders.h"
 
 namespace removal {
 namespace {
@@ -38,9 +38,9 @@ std::optional<std::wstring> ListedFolder(const std::wstring& path, StepResult& r
 }
 
 // Why a held folder may not go, judged on where the system says it is.
-std::optional<StepResult> Refusal(const win::HeldFolder& folder, const std::wstring& full,
+std::optional<StepResult> Refusal(const gate::HeldFolder& folder, const std::wstring& full,
                                   const FolderLimits& limits) {
-    if (win::IsProtectedFinalPath(folder.Path(), limits.protected_folders) ||
+    if (gate::IsProtectedFinalPath(folder.Path(), limits.protected_folders) ||
         limits.install_folder.empty() ||
         win::IsSameOrInsideIgnoringCase(limits.install_folder, folder.Path())) {
         return StepResult{win::Outcome::Protected, 0};
@@ -52,18 +52,18 @@ std::optional<StepResult> Refusal(const win::HeldFolder& folder, const std::wstr
 }  // namespace
 
 WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits& limits,
-                                    win::PathSafety& safety, win::Log& log) {
+                                    gate::PathSafety& safety, win::Log& log) {
     WholeFolderResult result;
     const std::optional<std::wstring> full = ListedFolder(path, result.folder);
     if (!full) return result;
-    std::optional<win::HeldFolder> folder = win::HeldFolder::Open(*full, DELETE);
+    std::optional<gate::HeldFolder> folder = gate::HeldFolder::Open(*full, DELETE);
     // Without the right to remove the folder itself, or while another
     // holds it (the running program its own folder), what it holds may
     // still go; the folder then stays, and says why.
     const bool may_delete = folder.has_value();
     const DWORD open_error = may_delete ? 0 : GetLastError();
     if (open_error == ERROR_ACCESS_DENIED || open_error == ERROR_SHARING_VIOLATION) {
-        folder = win::HeldFolder::Open(*full);
+        folder = gate::HeldFolder::Open(*full);
     }
     if (!folder) {
         const DWORD error = GetLastError();
@@ -80,7 +80,8 @@ WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits
         result.folder = *refusal;
         return result;
     }
-    const win::SweepCounts counts = win::SweepFolder(*folder, safety, log, win::kWholeFolderSweep);
+    const gate::SweepCounts counts =
+        gate::SweepFolder(*folder, safety, log, gate::kWholeFolderSweep);
     result.some_at_restart = counts.at_restart > 0;
     if (counts.Left() > 0) {
         result.folder = {win::Outcome::Failed, ERROR_DIR_NOT_EMPTY};
@@ -88,16 +89,15 @@ WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits
         result.folder = {win::Outcome::Failed, open_error};
     } else if (counts.keeps_scheduled) {
         // After what it keeps, which was asked for first.
-        const win::Outcome scheduled = win::gate::DeleteAtRestart(folder->Handle(), *full, safety);
+        const win::Outcome scheduled = gate::DeleteAtRestart(folder->Handle(), *full, safety);
         result.folder = {scheduled, scheduled == win::Outcome::Failed ? GetLastError() : 0};
     } else {
-        const win::Outcome deleted = win::gate::DeleteOpenEntry(folder->Handle(), *full, safety);
+        const win::Outcome deleted = gate::DeleteOpenEntry(folder->Handle(), *full, safety);
         result.folder = {deleted, deleted == win::Outcome::Failed ? GetLastError() : 0};
         // Accepted, it goes as the handle closes: removed once a fresh
         // look finds it gone or going.
         folder.reset();
-        if (deleted == win::Outcome::Removed &&
-            win::gate::LookAgain(*full) == win::gate::Look::Present) {
+        if (deleted == win::Outcome::Removed && gate::LookAgain(*full) == gate::Look::Present) {
             result.folder = {win::Outcome::Failed, ERROR_DIR_NOT_EMPTY};
         }
     }

@@ -7,17 +7,17 @@
 
 #include "removal/step_result.h"
 #include "win/log.h"
-#include "win/path_safety.h"
+#include "gate/path_safety.h"
 
 namespace removal {
 
 struct WholeFolderResult {
-    StepResult folder;            // what became of the listed folder itself
+    StepResult folder;             // what became of the listed folder itself
     bool some_at_restart = false;  // something inside goes at the next restart
 };
 
 // Where the listed folder may not be: the protected folders as
-// win::FinalPathsOf resolves them, and the installation folder's final
+// gate::FinalPathsOf resolves them, and the installation folder's final
 // path (empty when it is not known: then no folder is removed).
 struct FolderLimits {
     std::vector<std::wstring> protected_folders;
@@ -33,6 +33,6 @@ struct FolderLimits {
 // and when it is the installation folder or holds it; all of these are
 // judged on the folder as it is held. What stays inside goes to the log.
 WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits& limits,
-                                    win::PathSafety& safety, win::Log& log);
+                                    gate::PathSafety& safety, win::Log& log);
 
 }  // namespace removal

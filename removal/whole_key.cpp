@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "removal/protected_keys.h"
+#include "rules/protected_keys.h"
 #include "removal/registry.h"
-#include "removal/root_names.h"
+#include "rules/root_names.h"
 #include "win/code_page.h"
-#include "win/gate/registry_key.h"
-#include "win/gate/registry_link.h"
-#include "win/path_text.h"
+#include "gate/registry_key.h"
+#include "gate/registry_link.h"
+#include "rules/path_text.h"
 
 namespace removal {
 namespace {
@@ -43,11 +43,11 @@ bool DeleteSubkeys(HKEY key, const std::wstring& path, win::Log& log, LONG& firs
     };
     for (const std::wstring& name : SubkeyNames(key)) {
         const std::wstring subkey = path + L"\\" + name;
-        const win::gate::OpenedKey opened = win::gate::OpenSubkeyAsItself(key, name, kAccess);
-        if (opened.found == win::gate::KeyFound::Missing) continue;  // gone meanwhile
-        if (opened.found == win::gate::KeyFound::Link) {
+        const gate::OpenedKey opened = gate::OpenSubkeyAsItself(key, name, kAccess);
+        if (opened.found == gate::KeyFound::Missing) continue;  // gone meanwhile
+        if (opened.found == gate::KeyFound::Link) {
             // A link goes as itself; what it names is not ours.
-            const LONG error = win::gate::DeleteOpenedLink(opened.key.get());
+            const LONG error = gate::DeleteOpenedLink(opened.key.get());
             if (error == ERROR_SUCCESS) {
                 log.Line(L"key " + subkey + L": a link, removed as a link and not followed");
             } else {
@@ -57,7 +57,7 @@ bool DeleteSubkeys(HKEY key, const std::wstring& path, win::Log& log, LONG& firs
             }
             continue;
         }
-        if (opened.found != win::gate::KeyFound::Opened) {
+        if (opened.found != gate::KeyFound::Opened) {
             win::LogOutcome(log, L"key", subkey, win::Outcome::Failed,
                             static_cast<DWORD>(opened.error));
             left(opened.error);
@@ -68,7 +68,7 @@ bool DeleteSubkeys(HKEY key, const std::wstring& path, win::Log& log, LONG& firs
             left(error);
             continue;
         }
-        error = win::gate::DeleteOpenedKey(opened.key.get());
+        error = gate::DeleteOpenedKey(opened.key.get());
         if (error != ERROR_SUCCESS) {
             win::LogOutcome(log, L"key", subkey, win::Outcome::Failed, static_cast<DWORD>(error));
             left(error);
@@ -87,16 +87,15 @@ StepResult RemoveWholeKey(const std::string& root, const std::wstring& key, win:
     if (IsProtectedKey(root_index, text, win::NoLeadBytes)) return {win::Outcome::Protected, 0};
     const std::wstring path = win::FromWideUtf8(NormalKeyPath(text, win::NoLeadBytes));
     if (path.empty()) return {win::Outcome::Failed, ERROR_INVALID_NAME};
-    const win::gate::OpenedKey opened =
-        win::gate::OpenKeyAsItself(RootKeyFromName(root), path, kAccess);
+    const gate::OpenedKey opened = gate::OpenKeyAsItself(RootKeyFromName(root), path, kAccess);
     switch (opened.found) {
-        case win::gate::KeyFound::Opened:
+        case gate::KeyFound::Opened:
             break;
-        case win::gate::KeyFound::Missing:
+        case gate::KeyFound::Missing:
             return {win::Outcome::WasNotThere, 0};
-        case win::gate::KeyFound::Link:  // neither the link nor what it names goes
+        case gate::KeyFound::Link:  // neither the link nor what it names goes
             return {win::Outcome::Link, 0};
-        case win::gate::KeyFound::Failed:
+        case gate::KeyFound::Failed:
             return {win::Outcome::Failed, static_cast<DWORD>(opened.error)};
     }
     // Where the key really lies, whatever its path's text says.
@@ -106,7 +105,7 @@ StepResult RemoveWholeKey(const std::string& root, const std::wstring& key, win:
     if (!DeleteSubkeys(opened.key.get(), named, log, error)) {
         return {win::Outcome::Failed, static_cast<DWORD>(error)};
     }
-    error = win::gate::DeleteOpenedKey(opened.key.get());
+    error = gate::DeleteOpenedKey(opened.key.get());
     if (error != ERROR_SUCCESS) return {win::Outcome::Failed, static_cast<DWORD>(error)};
     return {win::Outcome::Removed, 0};
 }

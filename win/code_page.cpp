@@ -1,6 +1,6 @@
 #include "win/code_page.h"
 
-#include "win/utf16_text.h"
+#include "rules/utf16_text.h"
 
 namespace win {
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "win/handles.h"
-#include "win/log_texts.h"
+#include "rules/log_texts.h"
 
 namespace win {
 std::wstring Decimal(unsigned long value) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "win/fixed_buffer.h"
-#include "win/path_text.h"
+#include "rules/path_text.h"
 
 namespace win {
 namespace {

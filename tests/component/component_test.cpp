@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "win/code_page.h"
-#include "win/gate/program_start.h"
+#include "gate/program_start.h"
 #include "win/handles.h"
 #include "support/program_driver.h"
 #include "support/scratch.h"
@@ -94,9 +94,9 @@ protected:
 
     // The recorder, started as the system's programs are.
     void Run(const std::string& command) {
-        win::PathSafety safety;
-        EXPECT_TRUE(win::gate::RunSystemProgram(win::Widen(recorder_, CP_ACP),
-                                                win::Widen(command, CP_ACP), safety));
+        gate::PathSafety safety;
+        EXPECT_TRUE(gate::RunSystemProgram(win::Widen(recorder_, CP_ACP),
+                                           win::Widen(command, CP_ACP), safety));
     }
 
     ScratchFolder scratch_;
@@ -140,10 +140,10 @@ TEST_F(RecordedRun, RunsInTheSystemFolderWithOnlyTheSystemFoldersOnThePath) {
 }
 
 TEST_F(RecordedRun, RunAndWaitReturnsWhenTheCommandCannotStart) {
-    win::PathSafety safety;
-    EXPECT_FALSE(win::gate::RunSystemProgram(L"", L"", safety));
-    EXPECT_FALSE(win::gate::RunSystemProgram(L"C:\\uninstaller-tests\\no such folder\\missing.exe",
-                                             L"missing.exe /u", safety));
+    gate::PathSafety safety;
+    EXPECT_FALSE(gate::RunSystemProgram(L"", L"", safety));
+    EXPECT_FALSE(gate::RunSystemProgram(L"C:\\uninstaller-tests\\no such folder\\missing.exe",
+                                        L"missing.exe /u", safety));
 
     EXPECT_TRUE(RunningChildren().empty());
     EXPECT_EQ(Record(), "");  // nothing else was started in its place
@@ -178,7 +178,7 @@ TEST_F(RealUnregistration, SystemToolRemovesTheRegistrationAndAPlantedOneNeverRu
         ASSERT_TRUE(test_support::RunAndWait(SystemFolder() + "regsvr32.exe /s \"" + path + "\""));
         ASSERT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey + std::string("\\InprocServer32")));
 
-        win::PathSafety safety;
+        gate::PathSafety safety;
         removal::UnregisterComponent(W(path), safety);
 
         SetCurrentDirectoryA(current);

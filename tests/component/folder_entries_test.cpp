@@ -2,7 +2,7 @@
 // system: the whole listing over many calls, opening one entry by its one
 // name and nothing else, and the check that an opened entry lies inside,
 // also for a name that had become a link by the time it was opened.
-#include "win/folder_entries.h"
+#include "gate/folder_entries.h"
 
 #include <windows.h>
 
@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "support/scratch.h"
-#include "win/held_folder.h"
+#include "gate/held_folder.h"
 
 namespace {
 
 using namespace test_support;
 
-std::optional<win::FolderPlace> PlaceOf(const win::HeldFolder& folder) {
+std::optional<gate::FolderPlace> PlaceOf(const gate::HeldFolder& folder) {
     const std::optional<win::VolumePath> volume_path = win::VolumePathOf(folder.Handle());
     if (!volume_path) return std::nullopt;
-    return win::FolderPlace{folder.Path(), *volume_path};
+    return gate::FolderPlace{folder.Path(), *volume_path};
 }
 
 TEST(FolderEntries, ListingGivesEveryEntryOverManyCalls) {
@@ -38,12 +38,12 @@ TEST(FolderEntries, ListingGivesEveryEntryOverManyCalls) {
         WriteFileBytes(folder + name, "x");
         expected.insert(name);
     }
-    const std::optional<win::HeldFolder> held = win::HeldFolder::Open(folder);
+    const std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder);
     ASSERT_TRUE(held.has_value());
 
-    win::FolderListing listing(held->Handle());
+    gate::FolderListing listing(held->Handle());
     std::set<std::wstring> listed;
-    while (const std::optional<win::FolderListing::Entry> entry = listing.Next()) {
+    while (const std::optional<gate::FolderListing::Entry> entry = listing.Next()) {
         EXPECT_TRUE(listed.insert(std::wstring(entry->name)).second) << "listed twice";
         const bool is_folder = (entry->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         EXPECT_EQ(is_folder, entry->name == L"sub" || entry->name == L"." || entry->name == L"..")
@@ -60,7 +60,7 @@ TEST(FolderEntries, OpensOneEntryOfTheFolderByItsNameOnly) {
     WriteFileBytes(folder + L"sub\\inner.txt", "x");
     WriteFileBytes(folder + L"file.txt", "inside");
     WriteFileBytes(parent + L"outside.txt", "outside");
-    const std::optional<win::HeldFolder> held = win::HeldFolder::Open(folder);
+    const std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder);
     ASSERT_TRUE(held.has_value());
 
     struct Case {
@@ -85,8 +85,8 @@ TEST(FolderEntries, OpensOneEntryOfTheFolderByItsNameOnly) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         SetLastError(0);
         const win::UniqueFile entry =
-            win::OpenInFolder(held->Handle(), c.name, FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, c.as_folder);
+            gate::OpenInFolder(held->Handle(), c.name, FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, c.as_folder);
         const DWORD error = GetLastError();
         EXPECT_EQ(static_cast<bool>(entry), c.error == 0);
         if (c.error == ERROR_INVALID_NAME || c.error == ERROR_FILE_NOT_FOUND) {
@@ -107,23 +107,23 @@ TEST(FolderEntries, OnlyWhatLiesBelowTheFolderIsInside) {
     const std::wstring links = L"C:\\uninstaller-links\\swapped\\";
     ASSERT_TRUE(Exists(links + L"file")) << "made by tests/make_links.sh";
     WriteFileBytes(links + L"plain.txt", "x");
-    const std::optional<win::HeldFolder> held = win::HeldFolder::Open(links);
+    const std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(links);
     ASSERT_TRUE(held.has_value());
-    const std::optional<win::FolderPlace> place = PlaceOf(*held);
+    const std::optional<gate::FolderPlace> place = PlaceOf(*held);
     ASSERT_TRUE(place.has_value());
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     for (const auto& [name, as_folder] : {std::pair{L"file", false}, std::pair{L"folder", true}}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
         const win::UniqueFile entry =
-            win::OpenInFolder(held->Handle(), name, FILE_READ_ATTRIBUTES, kShareAll, as_folder);
+            gate::OpenInFolder(held->Handle(), name, FILE_READ_ATTRIBUTES, kShareAll, as_folder);
         if (entry) {
-            EXPECT_FALSE(win::LiesInside(entry.get(), *place));
+            EXPECT_FALSE(gate::LiesInside(entry.get(), *place));
         }
     }
     const win::UniqueFile plain =
-        win::OpenInFolder(held->Handle(), L"plain.txt", FILE_READ_ATTRIBUTES, kShareAll, false);
+        gate::OpenInFolder(held->Handle(), L"plain.txt", FILE_READ_ATTRIBUTES, kShareAll, false);
     ASSERT_TRUE(plain);
-    EXPECT_TRUE(win::LiesInside(plain.get(), *place));
+    EXPECT_TRUE(gate::LiesInside(plain.get(), *place));
 
     ScratchFolder scratch("folder-inside");
     const std::wstring folder = Wide(scratch.Path()) + L"App\\";
@@ -132,19 +132,19 @@ TEST(FolderEntries, OnlyWhatLiesBelowTheFolderIsInside) {
     MakeFolders(deep);
     MakeFolders(Wide(scratch.Path()) + L"Apple");
     WriteFileBytes(deep + L"\\leaf.txt", "x");
-    const std::optional<win::HeldFolder> deep_held = win::HeldFolder::Open(deep);
+    const std::optional<gate::HeldFolder> deep_held = gate::HeldFolder::Open(deep);
     ASSERT_TRUE(deep_held.has_value());
-    const win::UniqueFile leaf =
-        win::OpenInFolder(deep_held->Handle(), L"leaf.txt", FILE_READ_ATTRIBUTES, kShareAll, false);
+    const win::UniqueFile leaf = gate::OpenInFolder(deep_held->Handle(), L"leaf.txt",
+                                                    FILE_READ_ATTRIBUTES, kShareAll, false);
     ASSERT_TRUE(leaf);
     for (const auto& [top, inside] : {std::pair{folder, true}, std::pair{deep + L"\\", true},
                                       std::pair{Wide(scratch.Path()) + L"Apple\\", false}}) {
         SCOPED_TRACE(testing::PrintToString(top));
-        const std::optional<win::HeldFolder> top_held = win::HeldFolder::Open(top);
+        const std::optional<gate::HeldFolder> top_held = gate::HeldFolder::Open(top);
         ASSERT_TRUE(top_held.has_value());
-        const std::optional<win::FolderPlace> top_place = PlaceOf(*top_held);
+        const std::optional<gate::FolderPlace> top_place = PlaceOf(*top_held);
         ASSERT_TRUE(top_place.has_value());
-        EXPECT_EQ(win::LiesInside(leaf.get(), *top_place), inside);
+        EXPECT_EQ(gate::LiesInside(leaf.get(), *top_place), inside);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "win/folder_rules.h"
+#include "rules/folder_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -9,14 +9,14 @@
 #include "support/scratch.h"
 #include "win/code_page.h"
 #include "win/handles.h"
-#include "win/path_text.h"
+#include "rules/path_text.h"
 
 namespace {
 
 using description::IniReader;
+using test_support::ReadFileBytes;
 using test_support::ScratchFolder;
 using test_support::Wide;
-using test_support::ReadFileBytes;
 using test_support::WriteFileBytes;
 
 const char kDescription[] =
@@ -115,7 +115,8 @@ TEST_F(IniReaderTest, ReadsUnicodeFilesWithByteOrderMarkAsWritten) {
         utf16 += static_cast<char>(c & 0xFF);
         utf16 += static_cast<char>(c >> 8);
     }
-    const std::string utf8 = "\xEF\xBB\xBF[uninstall12]\r\nappname=" + win::Narrow(name, CP_UTF8) + "\r\n";
+    const std::string utf8 =
+        "\xEF\xBB\xBF[uninstall12]\r\nappname=" + win::Narrow(name, CP_UTF8) + "\r\n";
     struct Case {
         const char* name;
         std::string bytes;
@@ -238,7 +239,7 @@ TEST_F(IniReaderTest, DeletesTheFileItHolds) {
     WriteFileBytes(path_, kDescription);
     {
         IniReader reader(win::LongPathOf(Wide(path_)));
-        win::PathSafety safety;
+        gate::PathSafety safety;
         EXPECT_EQ(reader.DeleteHeld(safety), win::Outcome::Removed);
     }
     EXPECT_FALSE(test_support::FileExists(path_));

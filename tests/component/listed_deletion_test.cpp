@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    win::PathSafety safety_;
+    gate::PathSafety safety_;
     removal::ListedFiles files_;
     removal::ListedFileResult last_;
 };
@@ -66,8 +66,8 @@ TEST(ListedFileOutcome, RemovedOnlyWhenAFreshLookFindsItGoneOrPending) {
         const std::string taken_back = scratch / "taken-back.txt";
         for (const std::string& path : {plain, taken_back}) WriteFileBytes(path, "x");
         const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-        win::UniqueFile other(CreateFileA(taken_back.c_str(), DELETE | GENERIC_READ, share,
-                                          nullptr, OPEN_EXISTING, 0, nullptr));
+        win::UniqueFile other(CreateFileA(taken_back.c_str(), DELETE | GENERIC_READ, share, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(other);
 
         Deletions deletions;
@@ -98,8 +98,7 @@ TEST(ListedFiles, AFileThatIsALinkIsJudgedWhereItLeads) {
         {"a link from the start, in a folder only administrators may change", false, false},
         {"a link from the start, in a folder others may change", true, false},
         {"swapped for a link after the folder was held", false, true},
-        {"swapped for a link after the folder was held, in a folder others may change", true,
-         true},
+        {"swapped for a link after the folder was held, in a folder others may change", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +153,7 @@ TEST(BehindALink, NothingGoesWhereOthersMayChangeEitherChain) {
         ASSERT_TRUE(FileExists(base + "app\\data\\listed.txt")) << "make_links.sh did not run";
 
         const removal::StepResult file = DeleteAndSettle(base + "app\\data\\listed.txt");
-        win::PathSafety safety;
+        gate::PathSafety safety;
         const removal::StepResult folder =
             removal::RemoveEmptyFolder(Wide(base + "app\\data\\empty"), {}, safety);
 

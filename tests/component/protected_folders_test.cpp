@@ -1,7 +1,7 @@
 // The folders the sweep must never empty: the list the system's answers
 // give, injected here for a 32-bit program on 64-bit and on 32-bit
 // Windows, and the guard against Wine's real folders under every alias.
-#include "win/protected_folders.h"
+#include "gate/protected_folders.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -16,11 +16,11 @@
 
 namespace {
 
+using gate::FolderQueries;
+using gate::HeldFolder;
+using gate::IsProtectedFolder;
+using gate::ProtectedFolders;
 using test_support::ScratchFolder;
-using win::FolderQueries;
-using win::HeldFolder;
-using win::IsProtectedFolder;
-using win::ProtectedFolders;
 
 // What the folder calls give a 32-bit program on 64-bit Windows: the
 // "(x86)" program folders; the native ones only in the environment.
@@ -113,7 +113,7 @@ std::wstring KnownFolder(int csidl) {
 // Every name of a protected folder is refused, whatever form it takes;
 // folders below one are installations.
 TEST(IsProtectedFolder, KnowsAProtectedFolderByEveryName) {
-    const std::vector<std::wstring> folders = ProtectedFolders(win::SystemFolderQueries());
+    const std::vector<std::wstring> folders = ProtectedFolders(gate::SystemFolderQueries());
     const std::wstring programs = KnownFolder(CSIDL_PROGRAM_FILES);
     const std::wstring local_programs = KnownFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs";
     CreateDirectoryW(local_programs.c_str(), nullptr);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/scratch.h"
-#include "win/gate/registry_key.h"
+#include "gate/registry_key.h"
 #include "win/code_page.h"
 
 namespace {
@@ -100,36 +100,107 @@ TEST_F(RegistryRemoval, EachValueEntryRemovesWhatItNamesAndNothingElse) {
     const ValueCase cases[] = {
         {"the named value, not its namesakes",
          {{user, key, "LastFile"}, {user, key, "Other"}, {user, key, ""}, {user, sub, "LastFile"}},
-         "HKEY_CURRENT_USER", key, "LastFile",
+         "HKEY_CURRENT_USER",
+         key,
+         "LastFile",
          {{user, key, "LastFile"}},
-         {{user, key, "Other"}, {user, key, ""}, {user, sub, "LastFile"}}, {}, {}},
+         {{user, key, "Other"}, {user, key, ""}, {user, sub, "LastFile"}},
+         {},
+         {}},
         {"an empty name: the unnamed value",
-         {{user, key, ""}, {user, key, "Other"}}, "HKEY_CURRENT_USER", key, "",
-         {{user, key, ""}}, {{user, key, "Other"}}, {}, {}},
+         {{user, key, ""}, {user, key, "Other"}},
+         "HKEY_CURRENT_USER",
+         key,
+         "",
+         {{user, key, ""}},
+         {{user, key, "Other"}},
+         {},
+         {}},
         {"the key left without values stays",
-         {{user, key, "Only"}}, "HKEY_CURRENT_USER", key, "Only",
-         {{user, key, "Only"}}, {}, {key}, {}},
-        {"a missing key", {{user, key, "Other"}}, "HKEY_CURRENT_USER", missing, "Other",
-         {}, {{user, key, "Other"}}, {key}, {missing}},
-        {"a missing value", {{user, key, "Other"}}, "HKEY_CURRENT_USER", key, "Missing",
-         {}, {{user, key, "Other"}}, {key}, {}},
-        {"a missing unnamed value", {{user, key, "Other"}}, "HKEY_CURRENT_USER", key, "",
-         {}, {{user, key, "Other"}}, {key}, {}},
+         {{user, key, "Only"}},
+         "HKEY_CURRENT_USER",
+         key,
+         "Only",
+         {{user, key, "Only"}},
+         {},
+         {key},
+         {}},
+        {"a missing key",
+         {{user, key, "Other"}},
+         "HKEY_CURRENT_USER",
+         missing,
+         "Other",
+         {},
+         {{user, key, "Other"}},
+         {key},
+         {missing}},
+        {"a missing value",
+         {{user, key, "Other"}},
+         "HKEY_CURRENT_USER",
+         key,
+         "Missing",
+         {},
+         {{user, key, "Other"}},
+         {key},
+         {}},
+        {"a missing unnamed value",
+         {{user, key, "Other"}},
+         "HKEY_CURRENT_USER",
+         key,
+         "",
+         {},
+         {{user, key, "Other"}},
+         {key},
+         {}},
         {"an empty path: the value in the root key itself",
-         {{user, "", kRootValue}}, "", "", kRootValue,
-         {{user, "", kRootValue}}, {}, {}, {}},
+         {{user, "", kRootValue}},
+         "",
+         "",
+         kRootValue,
+         {{user, "", kRootValue}},
+         {},
+         {},
+         {}},
         // The root text chooses the key that loses the value: only the
         // table's names in any letter case, all else the current user.
-        {"HKEY_LOCAL_MACHINE", both, "HKEY_LOCAL_MACHINE", key, "Value",
-         {both[0]}, {both[1]}, {}, {}},
-        {"hkey_Local_Machine", both, "hkey_Local_Machine", key, "Value",
-         {both[0]}, {both[1]}, {}, {}},
+        {"HKEY_LOCAL_MACHINE",
+         both,
+         "HKEY_LOCAL_MACHINE",
+         key,
+         "Value",
+         {both[0]},
+         {both[1]},
+         {},
+         {}},
+        {"hkey_Local_Machine",
+         both,
+         "hkey_Local_Machine",
+         key,
+         "Value",
+         {both[0]},
+         {both[1]},
+         {},
+         {}},
         {"HKLM", both, "HKLM", key, "Value", {both[1]}, {both[0]}, {}, {}},
-        {"a blank before the name", both, " HKEY_LOCAL_MACHINE", key, "Value",
-         {both[1]}, {both[0]}, {}, {}},
+        {"a blank before the name",
+         both,
+         " HKEY_LOCAL_MACHINE",
+         key,
+         "Value",
+         {both[1]},
+         {both[0]},
+         {},
+         {}},
         {"no root", both, "", key, "Value", {both[1]}, {both[0]}, {}, {}},
-        {"hkey_current_user", both, "hkey_current_user", key, "Value",
-         {both[1]}, {both[0]}, {}, {}},
+        {"hkey_current_user",
+         both,
+         "hkey_current_user",
+         key,
+         "Value",
+         {both[1]},
+         {both[0]},
+         {},
+         {}},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,8 +210,10 @@ TEST_F(RegistryRemoval, EachValueEntryRemovesWhatItNamesAndNothingElse) {
 
         for (int time = 0; time < 2; ++time) {
             removal::DeleteRegValue(c.root_text, W(c.key), W(c.name));
-            for (const Value& v : c.gone) EXPECT_FALSE(RegValueExists(v.root, v.key, v.name)) << v.name;
-            for (const Value& v : c.kept) EXPECT_TRUE(RegValueExists(v.root, v.key, v.name)) << v.name;
+            for (const Value& v : c.gone)
+                EXPECT_FALSE(RegValueExists(v.root, v.key, v.name)) << v.name;
+            for (const Value& v : c.kept)
+                EXPECT_TRUE(RegValueExists(v.root, v.key, v.name)) << v.name;
             for (const std::string& k : c.keys_kept) EXPECT_TRUE(RegKeyExists(user, k)) << k;
             for (const std::string& k : c.keys_absent) EXPECT_FALSE(RegKeyExists(user, k)) << k;
         }
@@ -176,7 +249,8 @@ TEST_F(RegistryRemoval, DeleteRegKeyLeavesTheSubkeysOfAKey) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, entry + "\\Sub", "Kept", "x");
 
-    bool deleted = removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry)).outcome == win::Outcome::Removed;
+    bool deleted =
+        removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry)).outcome == win::Outcome::Removed;
 
     // Wine, like Windows, refuses to delete a key that has subkeys: the
     // deletion is not recursive, and the result says so.
@@ -226,8 +300,7 @@ TEST_F(RegistryLink, NothingBehindALinkIsDeleted) {
     const removal::StepResult value =
         removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey + "\\Link"s), L"Value");
     EXPECT_EQ(value.outcome, win::Outcome::Link);
-    const removal::StepResult key =
-        removal::DeleteRegKey(HKEY_CURRENT_USER, W(kKey + "\\Link"s));
+    const removal::StepResult key = removal::DeleteRegKey(HKEY_CURRENT_USER, W(kKey + "\\Link"s));
     EXPECT_EQ(key.outcome, win::Outcome::Link);
 
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kKey + "\\Target"s, "Value"));
@@ -238,9 +311,9 @@ TEST_F(RegistryLink, OpeningAsItselfStopsAtALinkOnTheWayAndAtTheEnd) {
     for (const wchar_t* path : {L"Software\\UninstallerTests\\Registry\\Link",
                                 L"Software\\UninstallerTests\\Registry\\Link\\Below"}) {
         SetRegString(HKEY_LOCAL_MACHINE, kKey + "\\Target\\Below"s, "Value", "machine");
-        const win::gate::OpenedKey opened =
-            win::gate::OpenKeyAsItself(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE);
-        EXPECT_EQ(opened.found, win::gate::KeyFound::Link) << testing::PrintToString(std::wstring(path));
+        const gate::OpenedKey opened =
+            gate::OpenKeyAsItself(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE);
+        EXPECT_EQ(opened.found, gate::KeyFound::Link) << testing::PrintToString(std::wstring(path));
         EXPECT_FALSE(opened.key);
     }
 }
@@ -259,10 +332,9 @@ TEST(ProtectedOpenedKey, IsJudgedByTheKeysRealName) {
         {HKEY_CURRENT_USER, L"Software\\Wine", false},
     };
     for (const Case& c : cases) {
-        const win::gate::OpenedKey opened =
-            win::gate::OpenKeyAsItself(c.root, c.path, KEY_QUERY_VALUE);
-        ASSERT_EQ(opened.found, win::gate::KeyFound::Opened);
-        EXPECT_TRUE(win::gate::RealKeyName(opened.key.get()).has_value());
+        const gate::OpenedKey opened = gate::OpenKeyAsItself(c.root, c.path, KEY_QUERY_VALUE);
+        ASSERT_EQ(opened.found, gate::KeyFound::Opened);
+        EXPECT_TRUE(gate::RealKeyName(opened.key.get()).has_value());
         EXPECT_EQ(removal::IsProtectedOpenedKey(opened.key.get()), c.is_protected)
             << testing::PrintToString(std::wstring(c.path));
     }

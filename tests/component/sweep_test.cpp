@@ -1,7 +1,7 @@
 // The sweep against Wine's real file system: every real name at any depth
 // goes, nothing outside the folder is touched, not even through a name
 // that looks like a way out or a hard link that shares a file's attributes.
-#include "win/folder_sweep.h"
+#include "gate/folder_sweep.h"
 
 #include <windows.h>
 
@@ -19,14 +19,14 @@ namespace {
 using namespace test_support;
 
 // The sweep as the finishing runs it: on the folder, held for its length.
-win::SweepCounts Sweep(const std::wstring& folder,
-                       const win::SweepRules& rules = win::kInstallationSweep) {
-    const std::optional<win::HeldFolder> held = win::HeldFolder::Open(folder);
+gate::SweepCounts Sweep(const std::wstring& folder,
+                        const gate::SweepRules& rules = gate::kInstallationSweep) {
+    const std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder);
     EXPECT_TRUE(held.has_value()) << testing::PrintToString(folder);
     if (!held) return {};
-    win::PathSafety safety;
+    gate::PathSafety safety;
     win::NoLog no_log;
-    return win::SweepFolder(*held, safety, no_log, rules);
+    return gate::SweepFolder(*held, safety, no_log, rules);
 }
 
 // An installation folder inside a scratch folder, with bystanders beside
@@ -108,7 +108,7 @@ TEST(SweepFolder, AWholeFolderSparesNoName) {
         MakeFolders(file.substr(0, file.rfind(L'\\')));
         WriteFileBytes(file, "x");
     }
-    const win::SweepCounts counts = Sweep(f, win::kWholeFolderSweep);
+    const gate::SweepCounts counts = Sweep(f, gate::kWholeFolderSweep);
     EXPECT_EQ(counts.spared, 0);
     EXPECT_EQ(counts.removed, 4);  // three files and a folder
     for (const std::wstring& file : files) {
@@ -205,7 +205,7 @@ TEST(SweepFolder, FolderHeldOpenByAnotherIsEmptiedAndStays) {
                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     ASSERT_TRUE(holder);
 
-    const win::SweepCounts counts = Sweep(swept.folder);
+    const gate::SweepCounts counts = Sweep(swept.folder);
 
     EXPECT_FALSE(Exists(held + L"\\data.txt"));
     EXPECT_FALSE(Exists(held + L"\\inner"));
@@ -215,7 +215,6 @@ TEST(SweepFolder, FolderHeldOpenByAnotherIsEmptiedAndStays) {
     EXPECT_EQ(counts.at_restart + counts.Left(), 1);
     swept.ExpectBystandersKept();
 }
-
 
 // A link to a file, at any depth, that leads out of the folder: some
 // systems open what it leads to even when asked for the link, and their

@@ -1,4 +1,4 @@
-#include "app/app_key.h"
+#include "rules/app_key.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "finish/batch_text.h"
+#include "rules/batch_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/change_rule.h"
+#include "rules/change_rule.h"
 
 #include <gtest/gtest.h>
 

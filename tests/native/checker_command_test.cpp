@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_report_text.h"
+#include "rules/error_report_text.h"
 
 namespace {
 
@@ -82,9 +82,10 @@ TEST(CheckerCommand, TheSampleIsCleanAndNamesItsUninstallEntry) {
         run.output, kSample + ": the installer creates HKEY_LOCAL_MACHINE\\Software\\Microsoft\\"
                               "Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5\n"))
         << run.output;
-    EXPECT_TRUE(Contains(run.output,
-                         "  (an installation for one user: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
-                         "CurrentVersion\\Uninstall\\Sample_Viewer_1_5; both are removed)\n"))
+    EXPECT_TRUE(Contains(
+        run.output,
+        "  (an installation for one user: HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
+        "CurrentVersion\\Uninstall\\Sample_Viewer_1_5; both are removed)\n"))
         << run.output;
     EXPECT_TRUE(Contains(run.output, "  DisplayName = Sample Viewer 1.5\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, kSample + ": 0 errors, 0 warnings\n")) << run.output;
@@ -403,10 +404,10 @@ TEST(CheckerCommand, AUnicodeDescriptionIsPlannedAndPrintedAsWritten) {
     const char* fields =
         "import json, sys\n"
         "f = json.load(sys.stdin)['files'][0]\n"
-        "print(ascii((f['app_key'], f['texts']['caption'], [s.get('path') for s in f['plan']][0])))\n";
-    CommandResult json =
-        RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json --dry-run '" + unicode.Path() +
-                   "' | python3 -c \"" + fields + "\"");
+        "print(ascii((f['app_key'], f['texts']['caption'], [s.get('path') for s in "
+        "f['plan']][0])))\n";
+    CommandResult json = RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json --dry-run '" +
+                                    unicode.Path() + "' | python3 -c \"" + fields + "\"");
     EXPECT_EQ(json.output,
               "('Za\\u017c\\xf3\\u0142\\u0107_Notes', 'Odinstaluj Za\\u017c\\xf3', "
               "'C:\\\\Users\\\\\\u0141ukasz\\\\\\U0001f600\\ud800.lnk')\n");

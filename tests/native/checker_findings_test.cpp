@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "checker/report.h"
-#include "description/ini_document.h"
+#include "rules/ini_document.h"
 
 namespace {
 
@@ -198,7 +198,8 @@ const FindingsCase kCases[] = {
      {{1, W, "no UTF-8"}}},
     {"UTF-16 byte-order mark keeps the lines, also mixed line ends",
      Utf16Le("[uninstall12]\nappname=abc\r6=ok\r\n7=") + std::string("\x16\x04\x00\xD8", 4) +
-         Utf16LeUnits("\r\n3=%s\r\n4=%s\r\n" + kPlainTexts + "[lnk]\r\ncount=1\r\n1=relative.lnk\r\n"),
+         Utf16LeUnits("\r\n3=%s\r\n4=%s\r\n" + kPlainTexts +
+                      "[lnk]\r\ncount=1\r\n1=relative.lnk\r\n"),
      {{13, E, "not a full path"}}},
     {"keys and sections the program never reads",
      kHead + "regcont=1\r\nappnme=Sample\r\n"
@@ -249,19 +250,19 @@ const FindingsCase kCases[] = {
       {3, W, "key 1 is empty: the cancel button has no caption"},
       {4, W, "key 3 is empty: the window has no subtitle and no caption"}}},
     {"folders and keys removed whole that the program refuses",
-     kHead + "[wholedir]\r\ncount=7\r\n"                      // 10, 11
-             "1=C:\\Users\\Ann\\AppData\\Roaming\\Acme\\Notes\r\n"  // 12
-             "2=Acme\\Notes\r\n"                                 // 13
-             "3=C:\\Users\\*\\AppData\\Acme\r\n"                 // 14
-             "4=C:\\Program Files\r\n"                          // 15
-             "5=C:\\Apps\\Sample\\\r\n"                         // 16
-             "6=c:\\apps\r\n"                                   // 17
-             "7=D:\\\r\n"                                       // 18
-             "[wholekey]\r\ncount=4\r\n"                         // 19, 20
+     kHead + "[wholedir]\r\ncount=7\r\n"                               // 10, 11
+             "1=C:\\Users\\Ann\\AppData\\Roaming\\Acme\\Notes\r\n"     // 12
+             "2=Acme\\Notes\r\n"                                       // 13
+             "3=C:\\Users\\*\\AppData\\Acme\r\n"                       // 14
+             "4=C:\\Program Files\r\n"                                 // 15
+             "5=C:\\Apps\\Sample\\\r\n"                                // 16
+             "6=c:\\apps\r\n"                                          // 17
+             "7=D:\\\r\n"                                              // 18
+             "[wholekey]\r\ncount=4\r\n"                               // 19, 20
              "1=Software\\Acme\\Notes\r\n1root=HKEY_CURRENT_USER\r\n"  // 21, 22
-             "2=Software\\Microsoft\r\n2root=HKEY_LOCAL_MACHINE\r\n"     // 23, 24
+             "2=Software\\Microsoft\r\n2root=HKEY_LOCAL_MACHINE\r\n"   // 23, 24
              "3=Software\\Acme\\*\r\n3root=HKEY_CURRENT_USER\r\n"      // 25, 26
-             "4=\r\n4root=HKEY_CURRENT_USER\r\n",                     // 27, 28
+             "4=\r\n4root=HKEY_CURRENT_USER\r\n",                      // 27, 28
      // Of the installation folder, not of a line: a folder of C:\ that others may change.
      {{0, W,
        "others than administrators may change the installation folder C:\\Apps\\Sample\\ or a "

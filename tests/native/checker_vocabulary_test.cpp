@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/description_texts.h"
-#include "removal/recorded_items.h"
+#include "rules/recorded_items.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ public:
     void SetSection(std::string section) {
         section_ = Lower(section);
         for (const std::string& prefix : numbered_sections_) {
-            if (section_.size() > prefix.size() && section_.compare(0, prefix.size(), prefix) == 0 &&
+            if (section_.size() > prefix.size() &&
+                section_.compare(0, prefix.size(), prefix) == 0 &&
                 AllDigits(section_.substr(prefix.size()))) {
                 section_ = prefix + "#";
             }
@@ -135,8 +136,8 @@ private:
         return lower;
     }
     static bool AllDigits(std::string_view text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; });
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     }
     void Record(std::string_view key) {
         std::string name = Lower(key);

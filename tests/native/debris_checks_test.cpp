@@ -8,7 +8,7 @@
 #include "checker/check.h"
 #include "checker/debris_rules.h"
 #include "checker/report.h"
-#include "removal/root_names.h"
+#include "rules/root_names.h"
 
 namespace {
 

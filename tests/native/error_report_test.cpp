@@ -1,4 +1,4 @@
-#include "app/error_report_text.h"
+#include "rules/error_report_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/exit_code.h"
+#include "rules/exit_code.h"
 
 #include <gtest/gtest.h>
 

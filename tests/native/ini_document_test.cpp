@@ -1,5 +1,5 @@
-#include "description/ini_document.h"
-#include "description/numbered_list.h"
+#include "rules/ini_document.h"
+#include "rules/numbered_list.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "checker/path_rules.h"
-#include "win/log_texts.h"
+#include "rules/log_texts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The reference for installer authors names every text the log writes:
 // taken from the program's own table, so a new line fails here until it is
 // documented.
-#include "win/log_texts.h"
+#include "rules/log_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "win/path_text.h"
+#include "rules/path_text.h"
 
 #include <gtest/gtest.h>
 

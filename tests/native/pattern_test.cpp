@@ -1,4 +1,4 @@
-#include "app/pattern.h"
+#include "rules/pattern.h"
 
 #include <gtest/gtest.h>
 

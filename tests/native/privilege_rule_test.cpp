@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "win/gate/privilege_rule.h"
+#include "rules/privilege_rule.h"
 
 namespace {
 
-using win::gate::DecidePrivilege;
-using win::gate::TokenFacts;
+using gate::DecidePrivilege;
+using gate::TokenFacts;
 
 // Every token the system can hand the process, and what the gate makes of it.
 TEST(PrivilegeRule, EveryKindOfToken) {
@@ -25,7 +25,7 @@ TEST(PrivilegeRule, EveryKindOfToken) {
         {"system account, token without the group", {false, true, false}, true, true},
     };
     for (const Case& c : cases) {
-        const win::gate::Privilege privilege = DecidePrivilege(c.token);
+        const gate::Privilege privilege = DecidePrivilege(c.token);
         EXPECT_EQ(privilege.privileged, c.privileged) << c.who;
         EXPECT_EQ(privilege.trust_own_user, c.trust_own_user) << c.who;
     }

@@ -1,10 +1,10 @@
-#include "removal/protected_keys.h"
+#include "rules/protected_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "removal/root_names.h"
+#include "rules/root_names.h"
 
 namespace {
 

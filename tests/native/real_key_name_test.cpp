@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "removal/real_key_name.h"
+#include "rules/real_key_name.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/rights_decision.h"
+#include "rules/rights_decision.h"
 
 namespace {
 

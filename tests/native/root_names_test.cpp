@@ -1,4 +1,4 @@
-#include "removal/root_names.h"
+#include "rules/root_names.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "win/change_rule.h"
+#include "rules/change_rule.h"
 
 namespace test_native {
 

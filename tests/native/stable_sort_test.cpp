@@ -1,4 +1,4 @@
-#include "description/stable_sort.h"
+#include "rules/stable_sort.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "description/ini_document.h"
-#include "win/utf16_text.h"
+#include "rules/ini_document.h"
+#include "rules/utf16_text.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ struct ReadingCase {
 const ReadingCase kReadingCases[] = {
     {"blanks trimmed", u"  k\t=  \u0141ukasz  ", u"\u0141ukasz"},
     {"one pair of quotes", u"k=\" \u65E5\u672C \"", u" \u65E5\u672C "},
-    {"single quotes", u"k='\u041F\u0440\u0438\u0432\u0435\u0442'", u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+    {"single quotes", u"k='\u041F\u0440\u0438\u0432\u0435\u0442'",
+     u"\u041F\u0440\u0438\u0432\u0435\u0442"},
     {"only one pair", u"k=\"\"\u00E9\"\"", u"\"\u00E9\""},
     {"capitals in names", u"K=v", u"v"},
     {"no-break space is no blank", u"k=\u00A0v\u00A0", u"\u00A0v\u00A0"},
@@ -122,8 +123,9 @@ TEST(UnicodeDescription, CutsValuesAfter2047Utf16Units) {
 }
 
 TEST(UnicodeDescription, MalformedUtf8IsReplacedAndNeverBecomesADotOrBackslash) {
-    const IniDocument doc =
-        IniDocument::ParseFile("\xEF\xBB\xBF[s]\r\na=\xC0\xAE\xC0\xAE\xC1\x9C" "x\r\nb=\xE6\x97\r\n");
+    const IniDocument doc = IniDocument::ParseFile(
+        "\xEF\xBB\xBF[s]\r\na=\xC0\xAE\xC0\xAE\xC1\x9C"
+        "x\r\nb=\xE6\x97\r\n");
     EXPECT_EQ(Value(doc, "s", "a"), u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDx");
     EXPECT_EQ(Value(doc, "s", "b"), u"\uFFFD\uFFFD");
 }

@@ -1,4 +1,4 @@
-#include "win/utf16_text.h"
+#include "rules/utf16_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,10 @@ const Utf8Case kUtf8Cases[] = {
     {"overlong four-byte slash", "\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
     {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"stray continuation", "a\x80" "b", u"a\uFFFDb"},
+    {"stray continuation",
+     "a\x80"
+     "b",
+     u"a\uFFFDb"},
     {"cut-off sequence", "a\xE6\x97", u"a\uFFFD\uFFFD"},
     {"lead byte before ascii", "\xC5.", u"\uFFFD."},
     {"invalid lead bytes", "\xF8\xFF", u"\uFFFD\uFFFD"},
@@ -75,13 +78,15 @@ TEST(Utf16Text, WideUtf8KeepsEveryUtf16TextIncludingLoneSurrogates) {
 }
 
 TEST(Utf16Text, PlainUtf8ShowsALoneSurrogateAsTheReplacementCharacter) {
-    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t{0xD800}, u'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t{0xD800}, u'b'}),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
 TEST(Utf16Text, CutsAfterAGivenNumberOfUnits) {
     const std::string pair = "\xF0\x9F\x98\x80";  // two units
-    const std::string l = "\xC5\x81";              // one unit, two bytes
+    const std::string l = "\xC5\x81";             // one unit, two bytes
     struct Case {
         std::string text;
         size_t units;

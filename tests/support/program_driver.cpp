@@ -5,7 +5,7 @@
 #include <tlhelp32.h>
 
 #include "controls/gdi.h"
-#include "finish/batch_text.h"
+#include "rules/batch_text.h"
 #include "support/scratch.h"
 
 #include <algorithm>
@@ -339,22 +339,22 @@ bool BatchFilesEnd() {
 bool BatchFileWaited(size_t rounds) {
     std::set<DWORD> waits;
     return WaitUntil(
-        [&] {
-            const std::vector<PROCESSENTRY32> all = Processes();
-            std::set<DWORD> interpreters;
-            for (const PROCESSENTRY32& process : all) {
-                if (IsInterpreter(process)) interpreters.insert(process.th32ProcessID);
-            }
-            for (const PROCESSENTRY32& process : all) {
-                if (interpreters.count(process.th32ParentProcessID) &&
-                    lstrcmpiA(process.szExeFile, "ping.exe") == 0) {
-                    waits.insert(process.th32ProcessID);
-                }
-            }
-            // An interpreter that ended stops the wait: false below.
-            return waits.size() >= rounds || interpreters.empty();
-        },
-        kBatchFileBound) &&
+               [&] {
+                   const std::vector<PROCESSENTRY32> all = Processes();
+                   std::set<DWORD> interpreters;
+                   for (const PROCESSENTRY32& process : all) {
+                       if (IsInterpreter(process)) interpreters.insert(process.th32ProcessID);
+                   }
+                   for (const PROCESSENTRY32& process : all) {
+                       if (interpreters.count(process.th32ParentProcessID) &&
+                           lstrcmpiA(process.szExeFile, "ping.exe") == 0) {
+                           waits.insert(process.th32ProcessID);
+                       }
+                   }
+                   // An interpreter that ended stops the wait: false below.
+                   return waits.size() >= rounds || interpreters.empty();
+               },
+               kBatchFileBound) &&
            waits.size() >= rounds;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "finish/batch_text.h"
+#include "rules/batch_text.h"
 #include "win/handles.h"
 
 namespace test_support {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/scratch.h"
-#include "win/gate/registry_key.h"
-#include "win/gate/registry_link.h"
+#include "gate/registry_key.h"
+#include "gate/registry_link.h"
 
 namespace test_support {
 namespace {
@@ -24,10 +24,9 @@ void DeleteTreeAsItself(HKEY key) {
         names.emplace_back(name, length);
     }
     for (const std::wstring& subkey : names) {
-        const win::gate::OpenedKey opened =
-            win::gate::OpenSubkeyAsItself(key, subkey, DELETE | KEY_READ);
-        if (opened.found == win::gate::KeyFound::Opened) DeleteTreeAsItself(opened.key.get());
-        if (opened.key) win::gate::DeleteOpenedLink(opened.key.get());
+        const gate::OpenedKey opened = gate::OpenSubkeyAsItself(key, subkey, DELETE | KEY_READ);
+        if (opened.found == gate::KeyFound::Opened) DeleteTreeAsItself(opened.key.get());
+        if (opened.key) gate::DeleteOpenedLink(opened.key.get());
     }
 }
 
@@ -71,27 +70,25 @@ void MakeKeyLink(HKEY root, const std::string& key, const std::wstring& target) 
 
 bool IsKeyLink(HKEY root, const std::string& key) {
     const auto [parent_path, name] = ParentAndName(key);
-    const win::gate::OpenedKey parent =
-        win::gate::OpenKeyAsItself(root, Wide(parent_path), KEY_READ);
-    if (parent.found != win::gate::KeyFound::Opened) return false;
-    const win::gate::OpenedKey opened =
-        win::gate::OpenSubkeyAsItself(parent.key.get(), Wide(name), KEY_QUERY_VALUE);
-    return opened.found == win::gate::KeyFound::Link && opened.key;
+    const gate::OpenedKey parent = gate::OpenKeyAsItself(root, Wide(parent_path), KEY_READ);
+    if (parent.found != gate::KeyFound::Opened) return false;
+    const gate::OpenedKey opened =
+        gate::OpenSubkeyAsItself(parent.key.get(), Wide(name), KEY_QUERY_VALUE);
+    return opened.found == gate::KeyFound::Link && opened.key;
 }
 
 void DeleteTreeAsItself(HKEY root, const std::string& key) {
-    const win::gate::OpenedKey opened =
-        win::gate::OpenKeyAsItself(root, Wide(key), DELETE | KEY_READ);
-    if (opened.found != win::gate::KeyFound::Opened) return;
+    const gate::OpenedKey opened = gate::OpenKeyAsItself(root, Wide(key), DELETE | KEY_READ);
+    if (opened.found != gate::KeyFound::Opened) return;
     DeleteTreeAsItself(opened.key.get());
-    win::gate::DeleteOpenedKey(opened.key.get());
+    gate::DeleteOpenedKey(opened.key.get());
 }
 
 std::wstring UserHive() {
-    const win::gate::OpenedKey software =
-        win::gate::OpenKeyAsItself(HKEY_CURRENT_USER, L"Software", KEY_QUERY_VALUE);
+    const gate::OpenedKey software =
+        gate::OpenKeyAsItself(HKEY_CURRENT_USER, L"Software", KEY_QUERY_VALUE);
     const std::optional<std::wstring> real =
-        software.key ? win::gate::RealKeyName(software.key.get()) : std::nullopt;
+        software.key ? gate::RealKeyName(software.key.get()) : std::nullopt;
     return real ? real->substr(0, real->find_last_of(L'\\')) : std::wstring();
 }
 

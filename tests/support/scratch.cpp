@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "win/handles.h"
-#include "win/path_text.h"
+#include "rules/path_text.h"
 
 namespace test_support {
 

@@ -13,7 +13,7 @@
 #include "support/installation.h"
 #include "support/program_driver.h"
 #include "win/handles.h"
-#include "win/path_safety.h"
+#include "gate/path_safety.h"
 
 namespace test_support {
 
@@ -57,7 +57,7 @@ inline bool EveryoneMayWrite(const std::string& folder) {
         folder.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     const std::optional<win::SecurityModel> model =
-        handle ? win::SecurityModelOf(handle.get()) : std::nullopt;
+        handle ? gate::SecurityModelOf(handle.get()) : std::nullopt;
     if (!model) return false;
     for (const win::AccessEntry& entry : model->dacl) {
         if (entry.allow && entry.sid == "S-1-1-0" && (entry.mask & FILE_ADD_FILE)) return true;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "finish/batch_text.h"
+#include "rules/batch_text.h"
 #include "support/installation.h"
 #include "support/program_driver.h"
 

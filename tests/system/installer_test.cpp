@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "app/app_key.h"
+#include "rules/app_key.h"
 #include "description/ini_reader.h"
 #include "support/program_driver.h"
 #include "support/scratch.h"
@@ -412,8 +412,8 @@ TEST(SampleInstallerForOneUser, UnicodeNameUnderAProfileOutsideTheCodePage) {
     GetEnvironmentVariableW(L"TMP", saved_tmp, MAX_PATH);
     SetEnvironmentVariableW(L"TEMP", temp.c_str());
     SetEnvironmentVariableW(L"TMP", temp.c_str());
-    ProgramRun setup(CommandLine{Quoted(PathFromEnvironment("TEST_ONE_USER_SETUP")) + L" /S /D=" +
-                                 folder});
+    ProgramRun setup(
+        CommandLine{Quoted(PathFromEnvironment("TEST_ONE_USER_SETUP")) + L" /S /D=" + folder});
     const std::optional<DWORD> installed = setup.WaitForExit(60000);
     std::optional<DWORD> removed;
     const std::wstring quiet = WideRegString(HKEY_CURRENT_USER, entry, L"QuietUninstallString");

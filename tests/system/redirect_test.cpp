@@ -13,7 +13,7 @@
 #include "support/program_driver.h"
 #include "support/unix_side.h"
 #include "win/handles.h"
-#include "win/path_safety.h"
+#include "gate/path_safety.h"
 
 namespace {
 

@@ -1,0 +1,117 @@
+#include "gate/protected_folders.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <optional>
+
+#include "rules/folder_rules.h"
+#include "win/fixed_buffer.h"
+#include "win/handles.h"
+#include "win/paths.h"
+#include "gate/shell_library.h"
+
+namespace gate {
+namespace {
+
+std::wstring SystemEnvironment(const wchar_t* name) {
+    return win::FixedBufferText<wchar_t, 32767>([&](wchar_t* buffer, DWORD size) {
+               return GetEnvironmentVariableW(name, buffer, size);
+           })
+        .value_or(L"");
+}
+
+std::wstring SystemTempFolder() {
+    return win::FixedBufferText<wchar_t, MAX_PATH + 1>(
+               [](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); })
+        .value_or(L"");
+}
+
+// The final path of a folder, opened following links.
+std::optional<std::wstring> Identity(const std::wstring& folder) {
+    const std::optional<std::wstring> full = win::FullLongPath(folder);
+    if (!full) return std::nullopt;
+    win::UniqueFile handle(CreateFileW(
+        full->c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return handle ? win::FinalPathOf(handle.get()) : std::nullopt;
+}
+
+}  // namespace
+
+const FolderQueries& SystemFolderQueries() {
+    static constexpr FolderQueries kSystem{gate::ShellFolderPath, SystemEnvironment,
+                                           SystemTempFolder};
+    return kSystem;
+}
+
+std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {
+    static const int kFolders[] = {
+        CSIDL_WINDOWS,
+        CSIDL_SYSTEM,
+        CSIDL_SYSTEMX86,
+        CSIDL_PROGRAM_FILES,
+        CSIDL_PROGRAM_FILESX86,
+        CSIDL_PROGRAM_FILES_COMMON,
+        CSIDL_PROGRAM_FILES_COMMONX86,
+        CSIDL_COMMON_APPDATA,
+        CSIDL_PROFILE,
+        CSIDL_DESKTOPDIRECTORY,
+        CSIDL_COMMON_DESKTOPDIRECTORY,
+        CSIDL_PERSONAL,
+        CSIDL_COMMON_DOCUMENTS,
+        CSIDL_APPDATA,
+        CSIDL_LOCAL_APPDATA,
+        CSIDL_MYMUSIC,
+        CSIDL_MYPICTURES,
+        CSIDL_MYVIDEO,
+        CSIDL_STARTMENU,
+        CSIDL_COMMON_STARTMENU,
+        CSIDL_PROGRAMS,
+        CSIDL_COMMON_PROGRAMS,
+        CSIDL_FONTS,
+    };
+    std::vector<std::wstring> folders;
+    auto add = [&](std::wstring folder) {
+        if (!folder.empty()) folders.push_back(std::move(folder));
+    };
+    for (int id : kFolders) add(queries.known_folder(id));
+    // The native program folders: a 32-bit program on 64-bit Windows is
+    // given the "(x86)" ones by the folder calls.
+    add(queries.environment(L"ProgramW6432"));
+    add(queries.environment(L"CommonProgramW6432"));
+    // Per-user installations, and Downloads, which has no folder id.
+    const std::wstring local = queries.known_folder(CSIDL_LOCAL_APPDATA);
+    if (!local.empty()) add(local + L"\\Programs");
+    const std::wstring profile = queries.known_folder(CSIDL_PROFILE);
+    if (!profile.empty()) add(profile + L"\\Downloads");
+    add(queries.temp_folder());
+    return folders;
+}
+
+bool IsProtectedFolder(const std::optional<HeldFolder>& folder,
+                       const std::vector<std::wstring>& protected_folders) {
+    return !folder || IsProtectedFinalPath(folder->Path(), FinalPathsOf(protected_folders));
+}
+
+std::vector<std::wstring> FinalPathsOf(const std::vector<std::wstring>& folders) {
+    std::vector<std::wstring> final_paths;
+    for (const std::wstring& folder : folders) {
+        // One that does not exist holds nothing to protect.
+        if (std::optional<std::wstring> identity = Identity(folder)) {
+            final_paths.push_back(std::move(*identity));
+        }
+    }
+    return final_paths;
+}
+
+bool IsProtectedFinalPath(const std::wstring& identity,
+                          const std::vector<std::wstring>& protected_final_paths) {
+    if (win::IsRootFolder(identity)) return true;
+    for (const std::wstring& known : protected_final_paths) {
+        if (win::IsSameOrInsideIgnoringCase(known, identity)) return true;
+    }
+    return false;
+}
+
+}  // namespace gate

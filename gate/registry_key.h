@@ -1,0 +1,52 @@
+// Registry keys opened as themselves, never through a registry link, and
+// deleted, with their values, through the handle that was opened.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "win/handles.h"
+
+namespace gate {
+
+enum class KeyFound {
+    Opened,
+    Missing,  // the key, or one on its way, is not there
+    Link,     // the key, or one on its way, is a registry link: not followed
+    Failed,   // the system refused (error says why)
+};
+
+struct OpenedKey {
+    KeyFound found = KeyFound::Failed;
+    LONG error = ERROR_SUCCESS;
+    win::UniqueKey key;
+};
+
+// Opens the key at `path` below `root` (a predefined key, or one opened
+// here) one name at a time, each relative to its parent with
+// REG_OPTION_OPEN_LINK, so that no link on the way is followed; the last
+// with `access`, and each with KEY_QUERY_VALUE to tell a link. An empty
+// path opens the root itself. Separators at the ends and doubled ones
+// name nothing.
+OpenedKey OpenKeyAsItself(HKEY root, const std::wstring& path, REGSAM access);
+
+// Whether an opened key is a registry link (it must allow KEY_QUERY_VALUE).
+bool IsRegistryLink(HKEY key);
+
+// The key's real name as the system's registry names it, such as
+// "\REGISTRY\MACHINE\SOFTWARE\Sample" or "\REGISTRY\USER\S-1-5-21-...\Software";
+// nothing when the system does not tell.
+std::optional<std::wstring> RealKeyName(HKEY key);
+
+// Deletes one value (the unnamed one for an empty name) of an opened key
+// (KEY_SET_VALUE). The system's answer: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND,
+// or why it refused.
+LONG DeleteKeyValue(HKEY key, const std::wstring& name);
+
+// Deletes an opened key (DELETE access) that has no subkeys, through its
+// handle: not whatever its path names by now. The system's answer.
+LONG DeleteOpenedKey(HKEY key);
+
+}  // namespace gate

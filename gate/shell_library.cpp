@@ -1,0 +1,46 @@
+#include "gate/shell_library.h"
+
+#include <shlobj.h>
+
+#include "gate/system_library.h"
+
+namespace gate {
+namespace {
+
+// Loaded once and kept for the life of the process: the functions taken
+// from it may be called until the end. One thread calls, so plain state
+// serves (a guarded local static would bring in the exception runtime).
+HMODULE g_shell32 = nullptr;
+bool g_shell32_tried = false;
+
+template <typename Function>
+Function* ShellFunction(const char* name) {
+    if (!g_shell32_tried) {
+        g_shell32_tried = true;
+        g_shell32 = LoadSystemLibrary(L"shell32.dll");
+    }
+    if (!g_shell32) return nullptr;
+    return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(g_shell32, name)));
+}
+
+}  // namespace
+
+std::wstring ShellFolderPath(int csidl) {
+    using Call = HRESULT WINAPI(HWND, int, HANDLE, DWORD, LPWSTR);
+    Call* const call = ShellFunction<Call>("SHGetFolderPathW");
+    wchar_t path[MAX_PATH];
+    if (!call || FAILED(call(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
+bool StartThroughShell(SHELLEXECUTEINFOW& info) {
+    using Call = BOOL WINAPI(SHELLEXECUTEINFOW*);
+    Call* const call = ShellFunction<Call>("ShellExecuteExW");
+    if (!call) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return false;
+    }
+    return call(&info) != FALSE;
+}
+
+}  // namespace gate

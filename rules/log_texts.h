@@ -1,0 +1,59 @@
+// The fixed texts of the log's lines, in one place: the reference for
+// installer authors lists them, and a test holds it to this table. No
+// system calls.
+#pragma once
+
+#include "rules/outcome.h"
+
+namespace win {
+
+// What LogOutcome writes after the subject.
+const wchar_t* OutcomeText(Outcome outcome);
+
+inline constexpr Outcome kOutcomes[] = {
+    Outcome::Removed,    Outcome::WasNotThere, Outcome::AtRestart, Outcome::Failed,
+    Outcome::LeftUnsafe, Outcome::NotEmpty,    Outcome::Protected, Outcome::Link,
+};
+static_assert(sizeof kOutcomes / sizeof *kOutcomes == static_cast<int>(Outcome::Link) + 1,
+              "every outcome is listed");
+
+namespace log_text {
+
+inline constexpr wchar_t kDescription[] = L"Description ";
+inline constexpr wchar_t kFound[] = L"found";
+inline constexpr wchar_t kNotFound[] = L"not found, or not read whole";
+inline constexpr wchar_t kArgumentIgnored[] = L"Argument ignored: ";
+inline constexpr wchar_t kExitCode[] = L"Exit code ";
+inline constexpr wchar_t kRightsInFolder[] = L"rights to delete in ";
+inline constexpr wchar_t kRightsToEntry[] = L"rights to delete the uninstall entry ";
+inline constexpr wchar_t kNoEntry[] = L"there is none";
+inline constexpr wchar_t kRightsMissing[] = L"the rights to remove are missing: nothing removed";
+inline constexpr wchar_t kElevatedCopy[] = L"elevated copy ";
+// The tool's exit code tells whether it unregistered the server: 0 only.
+inline constexpr wchar_t kUnregistered[] = L"unregistered";
+inline constexpr wchar_t kToolEnded[] = L"the registration tool ended with exit code ";
+inline constexpr wchar_t kToolNotStarted[] = L"the registration tool did not start";
+inline constexpr wchar_t kSweepPassedOver[] = L"left: a link, or a name that could lead elsewhere";
+inline constexpr wchar_t kSweepNotDone[] =
+    L"not done: no installation that may be emptied; what is in it stays";
+inline constexpr wchar_t kNothingInstalled[] =
+    L"Nothing installed here: the folder holds only the program, and no uninstall entry names it";
+inline constexpr wchar_t kWarning[] = L"Warning: ";
+// The checker reports the same words for a folder it judges by its path.
+inline constexpr wchar_t kOpenFolder[] =
+    L"others than administrators may change the installation folder ";
+inline constexpr wchar_t kOpenFolderEnd[] = L" or a folder above it";
+inline constexpr wchar_t kBatchFile[] = L"batch file ";
+inline constexpr wchar_t kStarted[] = L"started";
+inline constexpr wchar_t kNotStarted[] = L"not started";
+
+inline constexpr const wchar_t* kAll[] = {
+    kDescription,      kFound,         kNotFound,       kArgumentIgnored, kExitCode,
+    kRightsInFolder,   kRightsToEntry, kNoEntry,        kRightsMissing,   kElevatedCopy,
+    kUnregistered,     kToolEnded,     kToolNotStarted, kSweepPassedOver, kSweepNotDone,
+    kNothingInstalled, kBatchFile,     kStarted,        kNotStarted,      kWarning,
+    kOpenFolder,       kOpenFolderEnd,
+};
+
+}  // namespace log_text
+}  // namespace win
