@@ -35,9 +35,11 @@
 #include "description/ini_reader.h"
 #include "gate/folder_entries.h"
 #include "gate/folder_sweep.h"
+#include "gate/judged_folder.h"
+#include "gate/detail/mark_deletion.h"
 #include "win/handles.h"
 #include "gate/entry_deletion.h"
-#include "gate/native_open.h"
+#include "gate/detail/native_open.h"
 #include "win/open_entry.h"
 #include "rules/path_text.h"
 #include "win/paths.h"
@@ -88,11 +90,12 @@ int CensusCommand(const std::string& folder) {
 
 // The sweep as the finishing runs it: on the folder held for its length.
 void SweepHeld(const std::wstring& folder) {
-    const std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder);
-    if (!held) return;
+    std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder);
+    const gate::FolderJudgement judged = gate::JudgeInstallationFolder(held);
+    if (!judged.folder) return;
     gate::PathSafety safety;
     win::NoLog no_log;
-    gate::SweepFolder(*held, safety, no_log, gate::kInstallationSweep);
+    gate::SweepFolder(*judged.folder, safety, no_log, gate::kInstallationSweep);
 }
 
 double SweepOurs(const std::string& folder) {
@@ -325,7 +328,7 @@ int RemovalPartsCommand(const std::string& parts_ini, const std::string& single_
         if (!final_path || !win::SamePathIgnoringCase(*final_path, *full)) ++elsewhere;
         final_ms += NowMs() - t;
         t = NowMs();
-        gate::MarkForDeletion(file.handle.get());
+        (void)gate::detail::MarkForDeletion(file.handle.get());
         disposition_ms += NowMs() - t;
         t = NowMs();
         file.handle.reset();

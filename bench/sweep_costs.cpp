@@ -11,7 +11,7 @@
 #include "gate/folder_entries.h"
 #include "rules/folder_rules.h"
 #include "win/handles.h"
-#include "gate/entry_deletion.h"
+#include "gate/detail/mark_deletion.h"
 #include "win/open_entry.h"
 #include "win/lead_byte.h"
 #include "rules/path_text.h"
@@ -63,15 +63,16 @@ bool SetAttributes(HANDLE entry, DWORD attributes) {
 // Marks an entry for deletion; a read-only one is made archive-only first
 // and given its attributes back when that fails or it has more names.
 bool Delete(HANDLE entry) {
-    if (gate::MarkForDeletion(entry)) return true;
-    if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+    const DWORD error = gate::detail::MarkForDeletion(entry);
+    if (error == 0) return true;
+    if (error != ERROR_ACCESS_DENIED) return false;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(entry, &info) ||
         !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ||
         !SetAttributes(entry, FILE_ATTRIBUTE_ARCHIVE)) {
         return false;
     }
-    const bool deleted = gate::MarkForDeletion(entry);
+    const bool deleted = gate::detail::MarkForDeletion(entry) == 0;
     if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry, info.dwFileAttributes);
     return deleted;
 }

@@ -1,41 +1,60 @@
 #include "checker/debris_rules.h"
 
+#include <iterator>
 #include <vector>
 
 #include "checker/path_rules.h"
+#include "rules/profile_folders.h"
 #include "rules/protected_keys.h"
 
 namespace checker {
 namespace {
 
-// Below a drive; "*" stands for any one name (a user's).
-const char* const kWellKnownFolders[] = {
-    "Windows\\System32",
-    "Windows\\SysWOW64",
-    "Windows\\Fonts",
-    "Program Files\\Common Files",
-    "Program Files (x86)\\Common Files",
-    "ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
-    "Users\\Public\\Desktop",
-    "Users\\Public\\Documents",
-    "Users\\*\\Desktop",
-    "Users\\*\\Documents",
-    "Users\\*\\Downloads",
-    "Users\\*\\Music",
-    "Users\\*\\Pictures",
-    "Users\\*\\Videos",
-    "Users\\*\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs",
-    "Users\\*\\AppData\\Local\\Programs",
-    "Users\\*\\AppData\\Local\\Temp",
-    "Documents and Settings\\*\\Desktop",
-    "Documents and Settings\\*\\My Documents\\My Music",
-    "Documents and Settings\\*\\My Documents\\My Pictures",
-    "Documents and Settings\\*\\My Documents\\My Videos",
-    "Documents and Settings\\*\\Start Menu\\Programs",
-    "Documents and Settings\\*\\Application Data",
-    "Documents and Settings\\*\\Local Settings\\Application Data",
-    "Documents and Settings\\*\\Local Settings\\Temp",
+// Below a drive; "*" stands for any one name (a user's). Besides every
+// profile's folders (rules/profile_folders.h), added below.
+const wchar_t* const kSystemFolders[] = {
+    L"Windows\\System32",
+    L"Windows\\SysWOW64",
+    L"Windows\\Fonts",
+    L"Program Files\\Common Files",
+    L"Program Files (x86)\\Common Files",
+    L"ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
 };
+
+// The folders' names, ASCII every one.
+std::vector<std::string> Names(const std::wstring& folder) {
+    std::string narrow;
+    for (wchar_t c : folder) narrow += static_cast<char>(c);
+    std::vector<std::string> names;
+    for (std::string_view name : win::PathComponents(narrow, nullptr, "\\")) {
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+// The well-known folders as names below a drive: the system's, and those
+// of every profile (any user's, in both layouts' profiles folders, and the
+// shared and accounts' profiles with the Windows folder where it usually
+// is), as the program protects them.
+const std::vector<std::vector<std::string>>& WellKnownFolders() {
+    static const std::vector<std::vector<std::string>> folders = [] {
+        std::vector<std::vector<std::string>> list;
+        auto add = [&](const std::vector<std::wstring>& more) {
+            for (const std::wstring& folder : more) list.push_back(Names(folder));
+        };
+        add({std::begin(kSystemFolders), std::end(kSystemFolders)});
+        for (const wchar_t* profiles_name : {L"Users", L"Documents and Settings"}) {
+            const std::wstring profiles = profiles_name;
+            add(win::ProfileRootFolders(profiles, L"Windows"));
+            add(win::ProfileKnownFolders(profiles + L"\\*"));
+            for (const std::wstring& account : win::AccountProfiles(profiles, L"Windows")) {
+                add(win::ProfileKnownFolders(account));
+            }
+        }
+        return list;
+    }();
+    return folders;
+}
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -56,8 +75,7 @@ bool IsWellKnownFolderText(std::string_view path, win::LeadBytePredicate is_lead
     const std::vector<std::string_view> parts = win::PathComponents(path, is_lead_byte, "\\/");
     if (share) return parts.size() <= 2;  // the share's root
     if (parts.size() <= 1) return true;   // the drive's
-    for (const char* known : kWellKnownFolders) {
-        const std::vector<std::string_view> pattern = win::PathComponents(known, nullptr, "\\/");
+    for (const std::vector<std::string>& pattern : WellKnownFolders()) {
         // The folder is a known one or lies on the way to one.
         if (parts.size() - 1 > pattern.size()) continue;
         bool on_the_way = true;

@@ -12,8 +12,10 @@ namespace checker {
 
 // Whether a full folder path, by its text, is a root or one of the
 // system's folders in their usual places (Windows, the program files and
-// their common files, program data, the profiles and their desktops,
-// documents and Start Menu Programs), or holds one. The program compares
+// their common files, program data's Start Menu Programs, the profiles
+// folders, every user's profile and its known folders, the default,
+// public and all-users profiles, and the system and service accounts'
+// profiles and their known folders), or holds one. The program compares
 // by what the system resolves, which this cannot see: a folder reached
 // by another name is caught there only.
 bool IsWellKnownFolderText(std::string_view path, win::LeadBytePredicate is_lead_byte);

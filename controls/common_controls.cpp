@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "gate/system_library.h"
+#include "win/system_function.h"
 
 namespace controls {
 
@@ -11,9 +12,7 @@ void InitCommonControlsOnce() {
     const HMODULE library = gate::LoadSystemLibrary(L"comctl32.dll");
     if (!library) return;
     using Call = void WINAPI();
-    if (auto* const init = reinterpret_cast<Call*>(
-            reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControls"))))
-        init();
+    if (Call* const init = win::SystemFunction<Call>(library, "InitCommonControls")) init();
 }
 
 }  // namespace controls

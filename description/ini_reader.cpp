@@ -42,40 +42,59 @@ std::wstring WideText(std::string_view value, TextForm form) {
     return form == TextForm::Unicode ? win::FromWideUtf8(value) : win::Widen(value, CP_ACP);
 }
 
+namespace {
+
+// The description itself, never what a link at its place names; others
+// may read it meanwhile, and nothing else.
+gate::EntryOpening OpenDescription(HANDLE folder, std::wstring_view name, const std::wstring& full,
+                                   DWORD access) {
+    gate::EntryRequest request;
+    request.access = access;
+    request.share = FILE_SHARE_READ;
+    request.kind = gate::EntryKind::File;
+    request.exact_name = folder != nullptr;
+    return gate::OpenEntry(folder, name, full, request);
+}
+
+}  // namespace
+
 IniReader::IniReader(HANDLE folder, const std::wstring& name, std::wstring path)
     : path_(std::move(path)) {
-    file_ = gate::OpenInFolder(folder, name, kAccess, FILE_SHARE_READ, false);
-    held_for_deletion_ = static_cast<bool>(file_);
-    // Without the right to delete it, it is still read.
-    if (!file_) file_ = gate::OpenInFolder(folder, name, GENERIC_READ, FILE_SHARE_READ, false);
-    ReadHeld();
+    Hold([&](DWORD access) { return OpenDescription(folder, name, path_, access); });
 }
 
 IniReader::IniReader(std::wstring path) : path_(std::move(path)) {
-    auto open = [&](DWORD access) {
-        return win::UniqueFile(CreateFileW(path_.c_str(), access, FILE_SHARE_READ, nullptr,
-                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    };
-    if (!path_.empty()) {
-        file_ = open(kAccess);
-        held_for_deletion_ = static_cast<bool>(file_);
-        if (!file_) file_ = open(GENERIC_READ);
+    const std::optional<std::wstring> full =
+        path_.empty() ? std::nullopt : win::FullLongPath(path_);
+    if (full) {
+        Hold([&](DWORD access) { return OpenDescription(nullptr, {}, *full, access); });
+    } else {
+        ReadHeld();
     }
+}
+
+template <typename Open>
+void IniReader::Hold(Open open) {
+    gate::EntryOpening opened = open(kAccess);
+    held_for_deletion_ = opened.entry.has_value();
+    // Without the right to delete it, it is still read.
+    if (!opened.entry) opened = open(GENERIC_READ);
+    file_ = std::move(opened.entry);
     ReadHeld();
 }
 
 void IniReader::ReadHeld() {
     const std::optional<std::string> bytes =
-        file_ ? ReadWholeFile(file_.get()) : std::optional<std::string>();
+        file_ ? ReadWholeFile(file_->Handle()) : std::optional<std::string>();
     read_in_full_ = bytes.has_value();
     document_ = IniDocument::ParseFile(bytes.value_or(""));
 }
 
-win::Outcome IniReader::DeleteHeld(gate::PathSafety& safety) {
-    if (!file_) return win::Outcome::WasNotThere;
-    const win::Outcome outcome = gate::DeleteOpenEntry(file_.get(), path_, safety);
+win::Result IniReader::DeleteHeld(gate::PathSafety& safety) {
+    if (!file_) return {win::Outcome::WasNotThere, 0};
+    const win::Result deleted = gate::DeleteEntry(*file_, safety);
     file_.reset();
-    return outcome;
+    return deleted;
 }
 
 std::string IniReader::ReadString(std::string_view key, const std::string& default_value) {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "rules/ini_document.h"
 #include "win/handles.h"
 #include "win/log.h"
+#include "gate/entry_deletion.h"
 #include "gate/path_safety.h"
 
 namespace description {
@@ -55,15 +57,17 @@ public:
     bool HeldForDeletion() const { return file_ && held_for_deletion_; }
 
     // Deletes the file through the handle held since the start; it goes when
-    // the reader is released. What became of it (gate::DeleteOpenEntry).
-    win::Outcome DeleteHeld(gate::PathSafety& safety);
+    // the reader is released. What became of it (gate::DeleteEntry).
+    win::Result DeleteHeld(gate::PathSafety& safety);
 
 private:
+    template <typename Open>
+    void Hold(Open open);
     void ReadHeld();
 
     std::wstring path_;
     std::string section_;
-    win::UniqueFile file_;
+    std::optional<gate::OpenedEntry> file_;
     IniDocument document_;
     bool read_in_full_ = false;
     bool held_for_deletion_ = false;

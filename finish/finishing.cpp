@@ -9,24 +9,23 @@
 #include "rules/path_text.h"
 #include "win/paths.h"
 #include "gate/protected_folders.h"
-#include "gate/restart_delete.h"
+#include "gate/judged_folder.h"
 
 namespace finish {
 namespace {
 
 // The folder goes at the next restart after everything in it that does;
 // the batch file removes it before then if it can.
-void SweepHeldFolder(const gate::HeldFolder& folder, FinishOutcome& outcome, win::Log& log) {
+void SweepJudgedFolder(const gate::JudgedFolder& folder, FinishOutcome& outcome, win::Log& log) {
     gate::PathSafety safety;
     const gate::SweepCounts counts =
         gate::SweepFolder(folder, safety, log, gate::kInstallationSweep);
     outcome.scheduled_for_restart = counts.at_restart > 0;
     outcome.left_behind = counts.Left() > 0;
     if (!counts.keeps_scheduled) return;
-    const win::Outcome scheduled = gate::DeleteAtRestart(folder.Handle(), folder.Path(), safety);
-    const DWORD error = scheduled == win::Outcome::Failed ? GetLastError() : 0;
-    win::LogOutcome(log, L"folder", folder.Path(), scheduled, error);
-    if (scheduled != win::Outcome::AtRestart) outcome.left_behind = true;
+    const win::Result scheduled = gate::DeleteFolderAtRestart(folder, safety);
+    win::LogOutcome(log, L"folder", folder.Held().Path(), scheduled.outcome, scheduled.error);
+    if (scheduled.outcome != win::Outcome::AtRestart) outcome.left_behind = true;
 }
 
 // Whether a folder that is not swept keeps anything besides the program's
@@ -52,12 +51,15 @@ FinishOutcome FinishInstallation(std::optional<gate::HeldFolder> folder, bool de
     FinishOutcome outcome;
     outcome.folder = std::move(folder);
     // A folder that is not swept is not removed by the batch file either.
-    outcome.swept = outcome.folder && description_found &&
-                    !gate::IsProtectedFolder(outcome.folder,
-                                             gate::ProtectedFolders(gate::SystemFolderQueries()));
-    if (outcome.swept) {
-        SweepHeldFolder(*outcome.folder, outcome, log);
-    } else if (description_found && KeepsMoreThanTheProgram(outcome.folder)) {
+    if (description_found) {
+        gate::FolderJudgement judged = gate::JudgeInstallationFolder(outcome.folder);
+        if (judged.folder) {
+            outcome.swept = true;
+            SweepJudgedFolder(*judged.folder, outcome, log);
+            outcome.folder = std::move(*judged.folder).Release();
+        }
+    }
+    if (!outcome.swept && description_found && KeepsMoreThanTheProgram(outcome.folder)) {
         // An installation's contents stay as surely as a refused file does.
         outcome.left_behind = true;
         log.Line(L"sweep " + (outcome.folder ? outcome.folder->Path() : std::wstring()) + L": " +
@@ -66,7 +68,10 @@ FinishOutcome FinishInstallation(std::optional<gate::HeldFolder> folder, bool de
     // Through the handle held since the start: the file that was read.
     if (description && outcome.folder) {
         gate::PathSafety safety;
-        description->DeleteHeld(safety);
+        // One that stays keeps the folder from going.
+        if (description->DeleteHeld(safety).outcome == win::Outcome::Failed) {
+            outcome.left_behind = true;
+        }
     }
     description.reset();
     const BatchFile batch = WriteSelfDeleteBatch(outcome.swept);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "gate/native_open.h"
+#include "gate/detail/native_open.h"
 #include "gate/privilege.h"
 #include "win/open_entry.h"
 #include "rules/path_text.h"
@@ -74,7 +74,8 @@ bool IsMissing(DWORD error) {
 
 }  // namespace
 
-GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, PathSafety& safety) {
+GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, PathSafety& safety,
+                          DWORD last_access) {
     const std::vector<std::wstring> levels = win::PathsFromRoot(win::LongPathOf(full_path));
     if (levels.empty()) return Failure(ERROR_BAD_PATHNAME);
     GateEntry current = FromNative(
@@ -85,9 +86,10 @@ GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, Pa
     if (!where) return Failure(GetLastError());
     for (size_t i = 1; i < levels.size(); ++i) {
         const std::wstring name = levels[i].substr(win::FolderOfPath(levels[i]).size());
+        const DWORD access = kHoldFolder | (i + 1 == levels.size() ? last_access : 0);
         GateEntry next = FromNative(
             OpenNative(current.handle.get(), name,
-                       Request(kHoldFolder, kShareButDelete, Disposition::Open, Kind::Folder)));
+                       Request(access, kShareButDelete, Disposition::Open, Kind::Folder)));
         if (!next.handle && create_missing && IsMissing(next.error)) {
             if (ProcessPrivilege().privileged &&
                 !safety.OnlyAdministratorsCanChange(win::JoinPath(*where, name))) {

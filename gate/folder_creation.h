@@ -27,7 +27,9 @@ struct GateEntry {
 // where no one but administrators can change its parent and the folders
 // above, since an administrator's folder made where someone else chose can
 // be turned against the system (else ERROR_ACCESS_DENIED).
-GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, PathSafety& safety);
+// The last level is opened with `last_access` besides.
+GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, PathSafety& safety,
+                          DWORD last_access = 0);
 
 // Makes a new folder (or file) of that name in an open folder; one already
 // there, a link among them, fails the creation (ERROR_FILE_EXISTS or

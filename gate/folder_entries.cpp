@@ -1,7 +1,7 @@
 #include "gate/folder_entries.h"
 
 #include "rules/folder_rules.h"
-#include "gate/native_open.h"
+#include "gate/detail/native_open.h"
 #include "win/open_entry.h"
 
 namespace gate {

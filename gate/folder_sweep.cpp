@@ -8,6 +8,7 @@
 #include "win/code_page.h"
 #include "gate/folder_entries.h"
 #include "rules/folder_rules.h"
+#include "gate/detail/mark_deletion.h"
 #include "gate/entry_deletion.h"
 #include "gate/restart_delete.h"
 #include "win/handles.h"
@@ -26,14 +27,6 @@ constexpr DWORD kShareButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kShareAll = kShareButDelete | FILE_SHARE_DELETE;
 constexpr DWORD kFileAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 constexpr DWORD kFolderAccess = kFileAccess | FILE_LIST_DIRECTORY;
-
-// Opens the entry itself, never what a link names, where the system can
-// tell the two apart.
-win::UniqueFile OpenEntry(const std::wstring& path, DWORD access, DWORD share) {
-    return win::UniqueFile(
-        CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
 
 bool SetAttributes(HANDLE entry, DWORD attributes) {
     FILE_BASIC_INFO basic{};  // times of zero stay as they are
@@ -60,8 +53,8 @@ Deletion FailureOf(DWORD error, bool opened, DWORD& kept) {
 // under another name (a hard link shares them, and may lie outside).
 Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
     error_kept = 0;
-    if (gate::MarkForDeletion(entry)) return Deletion::Done;
-    const DWORD error = GetLastError();
+    const DWORD error = detail::MarkForDeletion(entry);
+    if (error == 0) return Deletion::Done;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(entry, &info)) return Deletion::Refused;
     if (error != ERROR_ACCESS_DENIED || !(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
@@ -74,8 +67,8 @@ Deletion DeleteOpened(HANDLE entry, DWORD& error_kept) {
     }
     // Read-only files keep their outcome: deleted once writable, or kept.
     if (!SetAttributes(entry, FILE_ATTRIBUTE_ARCHIVE)) return Deletion::Refused;
-    const bool deleted = gate::MarkForDeletion(entry);
-    if (!deleted) error_kept = GetLastError();
+    error_kept = detail::MarkForDeletion(entry);
+    const bool deleted = error_kept == 0;
     if (!deleted || info.nNumberOfLinks > 1) SetAttributes(entry, info.dwFileAttributes);
     return deleted ? Deletion::Done : Deletion::Refused;
 }
@@ -98,11 +91,14 @@ Deletion DeleteIn(HANDLE folder, std::wstring_view name, bool is_folder,
 
 // An entry in use, scheduled for deletion at the next restart by where the
 // system says it lies, once it is confirmed inside.
-win::Outcome ScheduleEntry(const std::wstring& path, const gate::FolderPlace& root,
-                           gate::PathSafety& safety) {
-    const win::UniqueFile entry = OpenEntry(path, READ_CONTROL, kShareAll);
-    if (!entry || !gate::LiesInside(entry.get(), root)) return win::Outcome::Failed;
-    return gate::DeleteAtRestart(entry.get(), path, safety);
+win::Result ScheduleEntry(const std::wstring& path, const gate::FolderPlace& root,
+                          gate::PathSafety& safety) {
+    EntryRequest request;
+    request.access = READ_CONTROL;
+    const EntryOpening opened = OpenEntry(nullptr, {}, path, request);
+    if (!opened.entry) return {win::Outcome::Failed, opened.error};
+    if (!gate::LiesInside(opened.entry->Handle(), root)) return {win::Outcome::Failed, 0};
+    return DeleteAtRestart(*opened.entry, safety);
 }
 
 // Tells the log and the counts what became of one entry that was to go.
@@ -119,12 +115,13 @@ public:
             return false;
         }
         if (deletion == Deletion::Refused) return Left(path, win::Outcome::Failed, error);
-        const win::Outcome scheduled = ScheduleEntry(path, root, safety);
-        if (scheduled == win::Outcome::AtRestart) {
+        const win::Result scheduled = ScheduleEntry(path, root, safety);
+        if (scheduled.outcome == win::Outcome::AtRestart) {
             ++counts_.at_restart;
             return true;
         }
-        return Left(path, scheduled, scheduled == win::Outcome::Failed ? error : 0);
+        // In use, the entry's own error says why it stays.
+        return Left(path, scheduled.outcome, scheduled.outcome == win::Outcome::Failed ? error : 0);
     }
 
     void Skipped(const std::wstring& path) {
@@ -192,8 +189,9 @@ Deletion DeleteLink(HANDLE folder, std::wstring_view name, const std::wstring& p
 
 }  // namespace
 
-SweepCounts SweepFolder(const HeldFolder& folder, PathSafety& safety, win::Log& log,
+SweepCounts SweepFolder(const JudgedFolder& sweepable, PathSafety& safety, win::Log& log,
                         const SweepRules& rules) {
+    const HeldFolder& folder = sweepable.Held();
     SweepCounts counts;
     Tally tally(log, counts, rules.what);
     // The folder itself as the system resolves its held handle: what the
@@ -234,7 +232,8 @@ SweepCounts SweepFolder(const HeldFolder& folder, PathSafety& safety, win::Log& 
         }
         const std::wstring_view name = entry->name;
         if (name == L"." || name == L"..") continue;
-        if (rules.spare_program_names && win::IsProtectedName(name)) {
+        // Only at the top: deeper down, such a name is the application's.
+        if (rules.spare_program_names && levels.size() == 1 && win::IsProtectedName(name)) {
             ++counts.spared;
             continue;
         }

@@ -12,6 +12,10 @@
 
 namespace gate {
 
+namespace detail {
+class Passkey;
+}
+
 class HeldFolder {
 public:
     // Opens the folder itself, never a link, without delete sharing, with
@@ -23,6 +27,10 @@ public:
     HANDLE Handle() const { return handle_.get(); }
     // Where the system says the folder is ("\\?\C:\..."), no trailing backslash.
     const std::wstring& Path() const { return path_; }
+
+    // A folder the gate opened otherwise, at its final path.
+    HeldFolder(const detail::Passkey&, win::UniqueFile handle, std::wstring path)
+        : handle_(std::move(handle)), path_(std::move(path)) {}
 
 private:
     HeldFolder(win::UniqueFile handle, std::wstring path)

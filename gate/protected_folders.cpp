@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cwchar>
 #include <optional>
 
 #include "rules/folder_rules.h"
+#include "rules/profile_folders.h"
 #include "win/fixed_buffer.h"
 #include "win/handles.h"
 #include "win/paths.h"
@@ -37,11 +39,55 @@ std::optional<std::wstring> Identity(const std::wstring& folder) {
     return handle ? win::FinalPathOf(handle.get()) : std::nullopt;
 }
 
+// A text value of an open key, its variables expanded; empty when absent.
+std::wstring ExpandedValue(HKEY key, const wchar_t* subkey, const wchar_t* name) {
+    DWORD bytes = 0;
+    // Text of either kind: REG_EXPAND_SZ is expanded, and comes back as
+    // REG_SZ, only where that alone is asked for.
+    const DWORD kinds = RRF_RT_REG_SZ;
+    if (RegGetValueW(key, subkey, name, kinds, nullptr, nullptr, &bytes) != ERROR_SUCCESS) {
+        return {};
+    }
+    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (RegGetValueW(key, subkey, name, kinds, nullptr, text.data(), &bytes) != ERROR_SUCCESS) {
+        return {};
+    }
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    return text;
+}
+
+// The profiles the system keeps, as ProfileList names them: a deployment
+// runs as the system account, whose own known folders are none of them.
+std::vector<std::wstring> SystemProfiles() {
+    std::vector<std::wstring> profiles;
+    win::UniqueKey list;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                      L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList", 0,
+                      KEY_READ | KEY_WOW64_64KEY, list.put()) != ERROR_SUCCESS) {
+        return profiles;
+    }
+    profiles.push_back(ExpandedValue(list.get(), nullptr, L"ProfilesDirectory"));
+    for (const wchar_t* shared : {L"Default", L"Public"}) {
+        profiles.push_back(ExpandedValue(list.get(), nullptr, shared));
+    }
+    wchar_t name[256];  // a key name is at most 255 characters
+    for (DWORD index = 0;; ++index) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(list.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        profiles.push_back(ExpandedValue(list.get(), name, L"ProfileImagePath"));
+    }
+    return profiles;
+}
+
 }  // namespace
 
 const FolderQueries& SystemFolderQueries() {
     static constexpr FolderQueries kSystem{gate::ShellFolderPath, SystemEnvironment,
-                                           SystemTempFolder};
+                                           SystemTempFolder, SystemProfiles};
     return kSystem;
 }
 
@@ -86,6 +132,19 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {
     const std::wstring profile = queries.known_folder(CSIDL_PROFILE);
     if (!profile.empty()) add(profile + L"\\Downloads");
     add(queries.temp_folder());
+    if (queries.profiles) {
+        const std::vector<std::wstring> profiles = queries.profiles();
+        const std::wstring windows = queries.known_folder(CSIDL_WINDOWS);
+        const std::wstring profiles_folder = profiles.empty() ? std::wstring() : profiles.front();
+        for (std::wstring& folder : win::ProfileRootFolders(profiles_folder, windows)) {
+            add(std::move(folder));
+        }
+        std::vector<std::wstring> each = win::AccountProfiles(profiles_folder, windows);
+        if (!profiles.empty()) each.insert(each.end(), profiles.begin() + 1, profiles.end());
+        for (const std::wstring& one : each) {
+            for (std::wstring& folder : win::ProfileKnownFolders(one)) add(std::move(folder));
+        }
+    }
     return folders;
 }
 

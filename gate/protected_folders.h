@@ -9,12 +9,23 @@
 
 namespace gate {
 
+// Where a listed folder may not be: the protected folders as FinalPathsOf
+// resolves them, and the installation folder's final path (empty when it
+// is not known: then no folder is removed).
+struct FolderLimits {
+    std::vector<std::wstring> protected_folders;
+    std::wstring install_folder;
+};
+
 // What the system says about its folders; each gives empty text for what
 // it does not know. Tests give their own answers.
 struct FolderQueries {
     std::wstring (*known_folder)(int csidl);
     std::wstring (*environment)(const wchar_t* name);
     std::wstring (*temp_folder)();
+    // The profiles folder, then every user's profile the system lists and
+    // its Default and Public profiles; null for none.
+    std::vector<std::wstring> (*profiles)() = nullptr;
 };
 
 // The answers of the running system.
@@ -24,7 +35,10 @@ const FolderQueries& SystemFolderQueries();
 // native ones too, which a 32-bit program on 64-bit Windows is not given by
 // the folder calls) and their common files, program data, the profile and
 // its known folders, application data, per-user programs, the Start Menu
-// and its Programs, fonts and the temporary folder.
+// and its Programs, fonts and the temporary folder; and every user's
+// profile with its known folders, the profiles folder, the shared
+// profiles and the system and service accounts' profiles
+// (rules/profile_folders.h).
 std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries);
 
 // True for roots, for the given folders and for folders that contain one,

@@ -2,6 +2,15 @@
 
 #include <vector>
 
+#include "gate/detail/passkey.h"
+#include "gate/detail/registry_link.h"
+#include "rules/protected_keys.h"
+#include "rules/real_key_name.h"
+#include "rules/path_text.h"
+#include "win/code_page.h"
+#include "win/log.h"
+#include "win/system_function.h"
+
 namespace gate {
 namespace {
 
@@ -21,16 +30,15 @@ std::vector<std::wstring> KeyNames(const std::wstring& path) {
 // The call that tells a key's real name; looked up by name in ntdll, which
 // is in every process from its start (nothing is loaded). One thread
 // calls, so plain state serves.
-using QueryKeyCall = LONG(NTAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+using QueryKeyFunction = LONG NTAPI(HANDLE, int, PVOID, ULONG, PULONG);
+using QueryKeyCall = QueryKeyFunction*;
 constexpr int kKeyNameInformation = 3;
 QueryKeyCall g_query_key = nullptr;
 
 QueryKeyCall QueryKey() {
     if (!g_query_key) {
-        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        g_query_key = ntdll ? reinterpret_cast<QueryKeyCall>(
-                                  reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryKey")))
-                            : nullptr;
+        g_query_key =
+            win::SystemFunction<QueryKeyFunction>(GetModuleHandleW(L"ntdll.dll"), "NtQueryKey");
     }
     return g_query_key;
 }
@@ -61,7 +69,7 @@ OpenedKey OpenKeyAsItself(HKEY root, const std::wstring& path, REGSAM access) {
         parent = current.get();
     }
     result.found = KeyFound::Opened;
-    result.key = std::move(current);
+    result.Slot(detail::Passkey()) = std::move(current);
     return result;
 }
 
@@ -86,12 +94,103 @@ std::optional<std::wstring> RealKeyName(HKEY key) {
     return std::wstring(name, bytes / sizeof(wchar_t));
 }
 
-LONG DeleteKeyValue(HKEY key, const std::wstring& name) {
-    return RegDeleteValueW(key, name.c_str());
+bool IsProtectedOpenedKey(const OpenedKey& key) {
+    if (key.found != KeyFound::Opened) return true;
+    const std::optional<std::wstring> real = RealKeyName(key.Key());
+    const std::optional<removal::RootAndPath> where =
+        real ? removal::RootAndPathOfRealName(*real) : std::nullopt;
+    if (!where) return true;
+    return removal::IsProtectedKey(where->root_index, win::WideToWideUtf8(where->path),
+                                   win::NoLeadBytes);
 }
 
-LONG DeleteOpenedKey(HKEY key) {
-    return RegDeleteKeyExW(key, L"", 0, 0);
+LONG DeleteKeyValue(const OpenedKey& key, const std::wstring& name) {
+    if (key.found != KeyFound::Opened) return ERROR_INVALID_HANDLE;
+    return RegDeleteValueW(key.Key(), name.c_str());
+}
+
+namespace {
+
+win::Result ResultOf(LONG error) {
+    if (error == ERROR_SUCCESS) return {win::Outcome::Removed, 0};
+    return {win::Outcome::Failed, static_cast<unsigned long>(error)};
+}
+
+// The names of an opened key's subkeys, as they are now.
+std::vector<std::wstring> SubkeyNames(HKEY key) {
+    std::vector<std::wstring> names;
+    wchar_t name[256];  // a key name is at most 255 characters
+    for (DWORD index = 0;; ++index) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        names.emplace_back(name, length);
+    }
+    return names;
+}
+
+constexpr REGSAM kTreeAccess = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | DELETE;
+
+// Empties an opened key that is no link, deepest first; false with the
+// first error when something stays.
+bool DeleteSubkeys(HKEY key, const std::wstring& path, win::Log& log, LONG& first_error) {
+    bool all_gone = true;
+    auto left = [&](LONG error) {
+        if (all_gone) first_error = error;
+        all_gone = false;
+    };
+    for (const std::wstring& name : SubkeyNames(key)) {
+        const std::wstring subkey = path + L"\\" + name;
+        const OpenedKey opened = OpenSubkeyAsItself(key, name, kTreeAccess);
+        if (opened.found == KeyFound::Missing) continue;  // gone meanwhile
+        if (opened.found == KeyFound::Link) {
+            // A link goes as itself; what it names is not ours.
+            const LONG error = DeleteOpenedLink(opened.Key());
+            if (error == ERROR_SUCCESS) {
+                log.Line(L"key " + subkey + L": a link, removed as a link and not followed");
+            } else {
+                win::LogOutcome(log, L"key", subkey, win::Outcome::Failed,
+                                static_cast<DWORD>(error));
+                left(error);
+            }
+            continue;
+        }
+        if (opened.found != KeyFound::Opened) {
+            win::LogOutcome(log, L"key", subkey, win::Outcome::Failed,
+                            static_cast<DWORD>(opened.error));
+            left(opened.error);
+            continue;
+        }
+        LONG error = ERROR_SUCCESS;
+        if (!DeleteSubkeys(opened.Key(), subkey, log, error)) {
+            left(error);
+            continue;
+        }
+        error = RegDeleteKeyExW(opened.Key(), L"", 0, 0);
+        if (error != ERROR_SUCCESS) {
+            win::LogOutcome(log, L"key", subkey, win::Outcome::Failed, static_cast<DWORD>(error));
+            left(error);
+        }
+    }
+    return all_gone;
+}
+
+}  // namespace
+
+win::Result DeleteOpenedKey(const OpenedKey& key) {
+    if (IsProtectedOpenedKey(key)) return {win::Outcome::Protected, 0};
+    return ResultOf(RegDeleteKeyExW(key.Key(), L"", 0, 0));
+}
+
+win::Result DeleteKeyTree(const OpenedKey& key, const std::wstring& named, win::Log& log) {
+    if (IsProtectedOpenedKey(key)) return {win::Outcome::Protected, 0};
+    LONG error = ERROR_SUCCESS;
+    if (!DeleteSubkeys(key.Key(), named, log, error)) {
+        return {win::Outcome::Failed, static_cast<unsigned long>(error)};
+    }
+    return ResultOf(RegDeleteKeyExW(key.Key(), L"", 0, 0));
 }
 
 }  // namespace gate

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "rules/outcome.h"
 #include "win/handles.h"
 
 namespace gate {
@@ -18,10 +19,23 @@ enum class KeyFound {
     Failed,   // the system refused (error says why)
 };
 
-struct OpenedKey {
+namespace detail {
+class Passkey;
+}
+
+// A key as the gate's openers leave it: only they hold a key in it, and
+// the deletions below take nothing else.
+class OpenedKey {
+public:
     KeyFound found = KeyFound::Failed;
     LONG error = ERROR_SUCCESS;
-    win::UniqueKey key;
+
+    // For questions about the key (its values, its subkeys).
+    HKEY Key() const { return key_.get(); }
+    win::UniqueKey& Slot(const detail::Passkey&) { return key_; }
+
+private:
+    win::UniqueKey key_;
 };
 
 // Opens the key at `path` below `root` (a predefined key, or one opened
@@ -40,13 +54,27 @@ bool IsRegistryLink(HKEY key);
 // nothing when the system does not tell.
 std::optional<std::wstring> RealKeyName(HKEY key);
 
+// Whether an opened key lies, by its real name, where the program never
+// removes a key (rules/protected_keys.h); one whose real name cannot be
+// told counts as protected.
+bool IsProtectedOpenedKey(const OpenedKey& key);
+
 // Deletes one value (the unnamed one for an empty name) of an opened key
-// (KEY_SET_VALUE). The system's answer: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND,
-// or why it refused.
-LONG DeleteKeyValue(HKEY key, const std::wstring& name);
+// (KEY_SET_VALUE): values go from any key. The system's answer:
+// ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, or why it refused.
+LONG DeleteKeyValue(const OpenedKey& key, const std::wstring& name);
 
 // Deletes an opened key (DELETE access) that has no subkeys, through its
-// handle: not whatever its path names by now. The system's answer.
-LONG DeleteOpenedKey(HKEY key);
+// handle: not whatever its path names by now. Protected where its real
+// name is (IsProtectedOpenedKey), else Removed or Failed with the system's
+// code.
+win::Result DeleteOpenedKey(const OpenedKey& key);
+
+// Deletes an opened key with everything in it, deepest first, each subkey
+// opened as itself below its opened parent; a registry link inside goes
+// as the link, never followed. Protected as DeleteOpenedKey; Failed with
+// the first error when something stays, each told to the log under
+// `named`, the key's name there.
+win::Result DeleteKeyTree(const OpenedKey& key, const std::wstring& named, win::Log& log);
 
 }  // namespace gate

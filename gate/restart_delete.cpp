@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "rules/folder_rules.h"
+#include "gate/detail/mark_deletion.h"
 #include "gate/rule.h"
+#include "gate/share_judgement.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 
 namespace gate {
@@ -27,20 +30,31 @@ bool IsInUseFailure(DWORD error, bool opened_for_deletion) {
     return opened_for_deletion && error == ERROR_ACCESS_DENIED;
 }
 
-win::Outcome DeleteAtRestart(HANDLE entry, const std::wstring& asked, PathSafety& safety) {
-    const std::optional<std::wstring> path = win::FinalPathOf(entry);
-    if (!path) return win::Outcome::Failed;
-    std::wstring key = ScheduledKey(*path);
-    if (std::find(g_scheduled.begin(), g_scheduled.end(), key) != g_scheduled.end()) {
-        return win::Outcome::AtRestart;
-    }
-    if (!RuleAllows(asked.empty() ? *path : asked, *path, true, safety))
-        return win::Outcome::LeftUnsafe;
-    if (!MoveFileExW(path->c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
-        return win::Outcome::Failed;
-    g_scheduled.push_back(std::move(key));
-    return win::Outcome::AtRestart;
+win::Result DeleteAtRestart(const OpenedEntry& entry, PathSafety& safety) {
+    return detail::ScheduleJudged(entry.Handle(), entry.Asked(), safety);
 }
+
+namespace detail {
+
+win::Result ScheduleJudged(HANDLE entry, const std::wstring& asked, PathSafety& safety) {
+    const std::optional<std::wstring> final = win::FinalPathOf(entry);
+    if (!final) return {win::Outcome::Failed, GetLastError()};
+    const std::wstring& path = asked.empty() ? *final : asked;
+    std::wstring key = ScheduledKey(path);
+    if (std::find(g_scheduled.begin(), g_scheduled.end(), key) != g_scheduled.end()) {
+        return {win::Outcome::AtRestart, 0};
+    }
+    if (RefusedAsShare(path) || RefusedAsShare(*final) || !RuleAllows(path, *final, true, safety)) {
+        return {win::Outcome::LeftUnsafe, 0};
+    }
+    if (!MoveFileExW(win::LongPathOf(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+        return {win::Outcome::Failed, GetLastError()};
+    }
+    g_scheduled.push_back(std::move(key));
+    return {win::Outcome::AtRestart, 0};
+}
+
+}  // namespace detail
 
 bool KeepsScheduled(const std::wstring& folder) {
     std::wstring key = ScheduledKey(folder);

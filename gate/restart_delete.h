@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "win/log.h"
+#include "gate/entry_deletion.h"
 #include "gate/path_safety.h"
+#include "rules/outcome.h"
 
 namespace gate {
 
@@ -16,14 +17,14 @@ namespace gate {
 // opened for deletion (a running program).
 bool IsInUseFailure(DWORD error, bool opened_for_deletion);
 
-// Asks the system to delete an open file, or an empty folder, that was
-// opened by `asked`, at the next restart, by the path where the system says
-// it lies; the restart acts by path, so only where the rule allows it
-// (rule.h), since until then anyone who may change a folder on the way
-// might swap it for a link to somewhere else. AtRestart; LeftUnsafe (not
-// asked for); or Failed where the system refused, usually for want of the
-// right, with the thread's last error saying why.
-win::Outcome DeleteAtRestart(HANDLE entry, const std::wstring& asked, PathSafety& safety);
+// Asks the system to delete an opened file, or an empty folder, at the
+// next restart, under the path it was asked by. The restart acts by path,
+// so only where the rule allows it (rule.h) on the path as asked and on
+// where the entry really is: until then anyone who may change a folder on
+// the way might swap it for a link to somewhere else. AtRestart;
+// LeftUnsafe (not asked for); or Failed with the system's code, usually
+// for want of the right.
+win::Result DeleteAtRestart(const OpenedEntry& entry, PathSafety& safety);
 
 // Whether something asked for above lies inside the folder, so that the
 // folder may go at the restart too once that is gone.

@@ -1,5 +1,7 @@
 #include "gate/shell_library.h"
 
+#include "win/system_function.h"
+
 #include <shlobj.h>
 
 #include "gate/system_library.h"
@@ -19,8 +21,7 @@ Function* ShellFunction(const char* name) {
         g_shell32_tried = true;
         g_shell32 = LoadSystemLibrary(L"shell32.dll");
     }
-    if (!g_shell32) return nullptr;
-    return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(g_shell32, name)));
+    return win::SystemFunction<Function>(g_shell32, name);
 }
 
 }  // namespace

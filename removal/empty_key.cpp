@@ -29,20 +29,17 @@ StepResult RemoveEmptyKey(const std::string& root, const std::wstring& key) {
         return {win::Outcome::Failed, static_cast<DWORD>(opened.error)};
     }
     // The text named no protected key; where the key really lies may be one.
-    if (IsProtectedOpenedKey(opened.key.get())) return {win::Outcome::Protected, 0};
+    if (gate::IsProtectedOpenedKey(opened)) return {win::Outcome::Protected, 0};
     DWORD subkeys = 0, values = 0;
     const LONG query_error =
-        RegQueryInfoKeyW(opened.key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+        RegQueryInfoKeyW(opened.Key(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
                          &values, nullptr, nullptr, nullptr, nullptr);
     if (query_error != ERROR_SUCCESS)
         return {win::Outcome::Failed, static_cast<DWORD>(query_error)};
     if (subkeys != 0 || values != 0) return {win::Outcome::NotEmpty, 0};
     // The key just found empty, through its handle: not whatever the path
     // may name by now.
-    const LONG delete_error = gate::DeleteOpenedKey(opened.key.get());
-    if (delete_error != ERROR_SUCCESS)
-        return {win::Outcome::Failed, static_cast<DWORD>(delete_error)};
-    return {win::Outcome::Removed, 0};
+    return gate::DeleteOpenedKey(opened);
 }
 
 }  // namespace removal

@@ -3,7 +3,6 @@
 #include "removal/restart_step.h"
 #include "gate/entry_deletion.h"
 #include "gate/folder_probe.h"
-#include "gate/native_open.h"
 #include "gate/restart_delete.h"
 #include "win/open_entry.h"
 #include "rules/path_text.h"
@@ -16,14 +15,13 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 // The entry itself, never what a link at its place names, in any letter
 // case: by its one name in an open folder, or without one by its full path.
-win::UniqueFile Open(HANDLE folder, const std::wstring& name, DWORD access) {
-    gate::NativeRequest request;
-    request.access = access | FILE_READ_ATTRIBUTES;
+gate::EntryOpening Open(HANDLE folder, const std::wstring& name, const std::wstring& full,
+                        DWORD access) {
+    gate::EntryRequest request;
+    request.access = access;
     request.share = kShareAll;
-    request.kind = gate::Kind::File;
-    gate::NativeOpen opened = gate::OpenNative(folder, name, request);
-    if (!opened.handle) SetLastError(opened.error);
-    return std::move(opened.handle);
+    request.kind = gate::EntryKind::File;
+    return gate::OpenEntry(folder, name, full, request);
 }
 
 StepResult Failure(DWORD error) {
@@ -36,11 +34,11 @@ StepResult Failure(DWORD error) {
 // In use: it goes at the next restart, where this process may change its
 // folder at all (the restart would not delete it otherwise) and the folder
 // rule allows.
-StepResult AtRestart(HANDLE file, const std::wstring& full, DWORD error, gate::PathSafety& safety) {
-    if (gate::ProbeFolderChange(win::FolderOfPath(full)) != 0) {
+StepResult AtRestart(const gate::OpenedEntry& file, DWORD error, gate::PathSafety& safety) {
+    if (gate::ProbeFolderChange(win::FolderOfPath(file.Asked())) != 0) {
         return {win::Outcome::Failed, error};
     }
-    return ScheduleForRestart(file, full, safety, error);
+    return ScheduleForRestart(file, safety, error);
 }
 
 }  // namespace
@@ -52,30 +50,26 @@ ListedFileResult ListedFiles::Delete(const std::wstring& full, gate::PathSafety&
     const bool in_folder = !name.empty() && folder.back() == L'\\';
     if (in_folder && !win::SamePathIgnoringCase(folder, folder_)) Hold(folder);
     const HANDLE held = in_folder ? held_.get() : nullptr;
-    const std::wstring& asked = held ? name : full;
-    win::UniqueFile file = Open(held, asked, DELETE);
-    const DWORD open_error = file ? 0 : GetLastError();
+    gate::EntryOpening file = Open(held, name, full, DELETE);
+    const DWORD open_error = file.entry ? 0 : file.error;
     // Held open by another, it may still be looked at.
-    if (!file && gate::IsInUseFailure(open_error, false)) file = Open(held, asked, 0);
-    if (!file) return {Failure(open_error), {}};
-    if (open_error != 0) return {AtRestart(file.get(), full, open_error, safety), {}};
+    if (!file.entry && gate::IsInUseFailure(open_error, false)) file = Open(held, name, full, 0);
+    if (!file.entry) return {Failure(open_error), {}};
+    if (open_error != 0) return {AtRestart(*file.entry, open_error, safety), {}};
     // The final path of each file still counts: some systems open what a
     // link leads to even when asked for the link, and their listings show
     // a link to a file as that file.
-    const win::Outcome deleted = gate::DeleteOpenEntry(file.get(), full, safety);
-    if (deleted == win::Outcome::Removed) {
-        return {{win::Outcome::Removed, 0}, full};  // the handle closes on the way out
+    const StepResult deleted = gate::DeleteEntry(*file.entry, safety);
+    if (deleted.outcome == win::Outcome::Removed) {
+        return {deleted, full};  // the handle closes on the way out
     }
-    if (deleted != win::Outcome::Failed) return {{deleted, 0}, {}};
-    const DWORD error = GetLastError();
+    if (deleted.outcome != win::Outcome::Failed) return {deleted, {}};
     // A read-only file, or a folder, refuses by itself: it is not in use.
-    const std::optional<DWORD> attributes = win::AttributesOf(file.get());
+    const std::optional<DWORD> attributes = win::AttributesOf(file.entry->Handle());
     const bool refuses =
         !attributes || (*attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
-    if (refuses || !gate::IsInUseFailure(error, true)) {
-        return {{win::Outcome::Failed, error}, {}};
-    }
-    return {AtRestart(file.get(), full, error, safety), {}};
+    if (refuses || !gate::IsInUseFailure(deleted.error, true)) return {deleted, {}};
+    return {AtRestart(*file.entry, deleted.error, safety), {}};
 }
 
 HANDLE ListedFiles::Held(const std::wstring& folder) const {

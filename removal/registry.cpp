@@ -37,13 +37,6 @@ HKEY RootKeyFromName(std::string_view name) {
     return kRootKeys[RootIndexFromName(name)];
 }
 
-bool IsProtectedOpenedKey(HKEY key) {
-    const std::optional<std::wstring> real = gate::RealKeyName(key);
-    const std::optional<RootAndPath> where = real ? RootAndPathOfRealName(*real) : std::nullopt;
-    if (!where) return true;
-    return IsProtectedKey(where->root_index, win::WideToWideUtf8(where->path), win::NoLeadBytes);
-}
-
 StepResult DeleteRegValue(const std::string& root, const std::wstring& key,
                           const std::wstring& value) {
     return ValueDeletion().Delete(root, key, value);
@@ -58,15 +51,14 @@ StepResult ValueDeletion::Delete(const std::string& root, const std::wstring& ke
         key_ = key;
     }
     if (opened_.found != gate::KeyFound::Opened) return NotOpened(opened_);
-    return ResultOf(gate::DeleteKeyValue(opened_.key.get(), value));
+    return ResultOf(gate::DeleteKeyValue(opened_, value));
 }
 
 StepResult DeleteRegKey(HKEY root, const std::wstring& key) {
     if (!root) return {win::Outcome::Failed, ERROR_INVALID_HANDLE};
     const gate::OpenedKey opened = gate::OpenKeyAsItself(root, key, KEY_QUERY_VALUE | DELETE);
     if (opened.found != gate::KeyFound::Opened) return NotOpened(opened);
-    if (IsProtectedOpenedKey(opened.key.get())) return {win::Outcome::Protected, 0};
-    return ResultOf(gate::DeleteOpenedKey(opened.key.get()));
+    return gate::DeleteOpenedKey(opened);
 }
 
 }  // namespace removal

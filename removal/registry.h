@@ -15,11 +15,6 @@ namespace removal {
 // HKEY_CURRENT_USER for any other text.
 HKEY RootKeyFromName(std::string_view name);
 
-// Whether a key opened as itself lies, by its real name, where the program
-// never removes a key (protected_keys); one whose real name cannot be told
-// counts as protected.
-bool IsProtectedOpenedKey(HKEY key);
-
 // Deletes one value (the unnamed one for an empty name) from a key below the
 // named root (the root itself for an empty path), through the key opened as
 // itself: a registry link on the way is not followed (Link). No key is

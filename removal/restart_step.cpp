@@ -4,10 +4,10 @@
 
 namespace removal {
 
-StepResult ScheduleForRestart(HANDLE entry, const std::wstring& asked, gate::PathSafety& safety,
+StepResult ScheduleForRestart(const gate::OpenedEntry& entry, gate::PathSafety& safety,
                               unsigned long error) {
-    const win::Outcome outcome = gate::DeleteAtRestart(entry, asked, safety);
-    return {outcome, outcome == win::Outcome::Failed ? error : 0};
+    const StepResult scheduled = gate::DeleteAtRestart(entry, safety);
+    return {scheduled.outcome, scheduled.outcome == win::Outcome::Failed ? error : 0};
 }
 
 }  // namespace removal

@@ -4,15 +4,11 @@
 
 #include <optional>
 
-#include "removal/named_folder.h"
-#include "rules/folder_rules.h"
 #include "gate/folder_sweep.h"
-#include "gate/entry_deletion.h"
-#include "gate/restart_delete.h"
-#include "gate/held_folder.h"
+#include "gate/judged_folder.h"
+#include "rules/folder_rules.h"
 #include "rules/path_text.h"
 #include "win/paths.h"
-#include "gate/protected_folders.h"
 
 namespace removal {
 namespace {
@@ -37,18 +33,6 @@ std::optional<std::wstring> ListedFolder(const std::wstring& path, StepResult& r
     return full;
 }
 
-// Why a held folder may not go, judged on where the system says it is.
-std::optional<StepResult> Refusal(const gate::HeldFolder& folder, const std::wstring& full,
-                                  const FolderLimits& limits) {
-    if (gate::IsProtectedFinalPath(folder.Path(), limits.protected_folders) ||
-        limits.install_folder.empty() ||
-        win::IsSameOrInsideIgnoringCase(limits.install_folder, folder.Path())) {
-        return StepResult{win::Outcome::Protected, 0};
-    }
-    if (!IsNamedFolder(folder.Path(), full)) return StepResult{win::Outcome::Link, 0};
-    return std::nullopt;
-}
-
 }  // namespace
 
 WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits& limits,
@@ -56,48 +40,28 @@ WholeFolderResult RemoveWholeFolder(const std::wstring& path, const FolderLimits
     WholeFolderResult result;
     const std::optional<std::wstring> full = ListedFolder(path, result.folder);
     if (!full) return result;
-    std::optional<gate::HeldFolder> folder = gate::HeldFolder::Open(*full, DELETE);
-    // Without the right to remove the folder itself, or while another
-    // holds it (the running program its own folder), what it holds may
-    // still go; the folder then stays, and says why.
-    const bool may_delete = folder.has_value();
-    const DWORD open_error = may_delete ? 0 : GetLastError();
-    if (open_error == ERROR_ACCESS_DENIED || open_error == ERROR_SHARING_VIOLATION) {
-        folder = gate::HeldFolder::Open(*full);
-    }
-    if (!folder) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-            result.folder = {win::Outcome::WasNotThere, 0};
-        } else if (error == ERROR_CANT_ACCESS_FILE) {
-            result.folder = {win::Outcome::Link, 0};
-        } else {
-            result.folder = {win::Outcome::Failed, error};
-        }
-        return result;
-    }
-    if (const std::optional<StepResult> refusal = Refusal(*folder, *full, limits)) {
-        result.folder = *refusal;
+    // Judged whole before anything in it is touched.
+    gate::FolderJudgement judged =
+        gate::OpenListedFolder(*full, limits, gate::Listed::Whole, safety);
+    if (!judged.folder) {
+        result.folder = judged.refusal;
         return result;
     }
     const gate::SweepCounts counts =
-        gate::SweepFolder(*folder, safety, log, gate::kWholeFolderSweep);
+        gate::SweepFolder(*judged.folder, safety, log, gate::kWholeFolderSweep);
     result.some_at_restart = counts.at_restart > 0;
     if (counts.Left() > 0) {
         result.folder = {win::Outcome::Failed, ERROR_DIR_NOT_EMPTY};
-    } else if (!may_delete) {
-        result.folder = {win::Outcome::Failed, open_error};
-    } else if (counts.keeps_scheduled) {
+    } else if (counts.keeps_scheduled && judged.folder->DeletionRefused() == 0) {
         // After what it keeps, which was asked for first.
-        const win::Outcome scheduled = gate::DeleteAtRestart(folder->Handle(), *full, safety);
-        result.folder = {scheduled, scheduled == win::Outcome::Failed ? GetLastError() : 0};
+        result.folder = gate::DeleteFolderAtRestart(*judged.folder, safety);
     } else {
-        const win::Outcome deleted = gate::DeleteOpenEntry(folder->Handle(), *full, safety);
-        result.folder = {deleted, deleted == win::Outcome::Failed ? GetLastError() : 0};
+        result.folder = gate::DeleteFolder(*judged.folder, safety);
         // Accepted, it goes as the handle closes: removed once a fresh
         // look finds it gone or going.
-        folder.reset();
-        if (deleted == win::Outcome::Removed && gate::LookAgain(*full) == gate::Look::Present) {
+        judged.folder.reset();
+        if (result.folder.outcome == win::Outcome::Removed &&
+            gate::LookAgain(*full) == gate::Look::Present) {
             result.folder = {win::Outcome::Failed, ERROR_DIR_NOT_EMPTY};
         }
     }

@@ -19,6 +19,13 @@ enum class Outcome {
     Link,         // stays: a link, neither removed nor followed
 };
 
+// What became of one thing, with the system's code from the call that
+// failed, taken where it failed: a log line written since cannot change it.
+struct [[nodiscard]] Result {
+    Outcome outcome = Outcome::Failed;
+    unsigned long error = 0;  // the system's code for a failure
+};
+
 class Log {
 public:
     // One line of text; the sink ends it.

@@ -63,6 +63,9 @@ const char* const kProtectedKeys[] = {
     "SYSTEM\\CURRENTCONTROLSET",
     "SYSTEM\\CURRENTCONTROLSET\\CONTROL",
     "SYSTEM\\CURRENTCONTROLSET\\SERVICES",
+    "SYSTEM\\MOUNTEDDEVICES",
+    "SYSTEM\\SELECT",
+    "SYSTEM\\SETUP",
     "SAM",
     "SECURITY",
     "HARDWARE",
@@ -102,6 +105,21 @@ void DropMirror(std::vector<std::string>& parts) {
     }
 }
 
+// A numbered control set (ControlSet001, ...) is what CurrentControlSet
+// links to, so it stands for it: SYSTEM\ControlSet001\Services is as
+// protected as SYSTEM\CurrentControlSet\Services, and a driver's key below
+// either is not. Exactly three digits, as the system numbers them.
+void NumberedControlSetAsCurrent(std::vector<std::string>& parts) {
+    if (parts.size() < 2 || parts[0] != "SYSTEM") return;
+    const std::string& name = parts[1];
+    const std::string prefix = "CONTROLSET";
+    if (name.size() != prefix.size() + 3 || name.compare(0, prefix.size(), prefix) != 0) return;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return;
+    }
+    parts[1] = "CURRENTCONTROLSET";
+}
+
 }  // namespace
 
 std::string NormalKeyPath(std::string_view key, win::LeadBytePredicate is_lead_byte) {
@@ -120,6 +138,9 @@ bool IsProtectedKey(size_t root_index, std::string_view key, win::LeadBytePredic
     if (root_index == kClassesRoot) parts.insert(parts.begin(), {"SOFTWARE", "CLASSES"});
     // "Software\WOW6432Node" itself is listed, so drop only a mirror below it.
     if (parts.size() > 2) DropMirror(parts);
+    // Like the list, under every root: only HKEY_LOCAL_MACHINE has control
+    // sets, and elsewhere the name protects nothing real.
+    NumberedControlSetAsCurrent(parts);
     const std::string path = Joined(parts);
     for (const char* protected_key : kProtectedKeys) {
         if (path == protected_key) return true;

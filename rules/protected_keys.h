@@ -19,8 +19,9 @@ std::string NormalKeyPath(std::string_view key, win::LeadBytePredicate is_lead_b
 // Whether a key path below the root of that index in kRootNames is one the
 // program never removes. Compared without regard to the case of a..z,
 // after normalising; below HKEY_CLASSES_ROOT as below Software\Classes,
-// below HKEY_USERS as in each user's hive, and a WOW6432Node branch as the
-// branch it mirrors.
+// below HKEY_USERS as in each user's hive, a WOW6432Node branch as the
+// branch it mirrors, and SYSTEM\ControlSet<three digits> as
+// SYSTEM\CurrentControlSet.
 bool IsProtectedKey(size_t root_index, std::string_view key, win::LeadBytePredicate is_lead_byte);
 
 }  // namespace removal

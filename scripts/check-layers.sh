@@ -5,7 +5,8 @@
 # From the bottom:
 #   rules/        text, paths and decisions: no system header, built natively
 #   win/          the system's primitives
-#   gate/         everything that deletes, creates, schedules, loads or starts
+#   gate/         everything that deletes, creates, schedules, loads or starts;
+#                 gate/detail/ is included by the gate alone
 #   description/, controls/
 #   removal/, finish/
 #   app/          the window and its handlers
@@ -26,20 +27,27 @@ rank() {
   esac
 }
 
-folders=(rules win gate description controls removal finish app checker)
+folders=(rules win gate gate/detail description controls removal finish app checker)
 status=0
 checked=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
-for top in "${folders[@]}"; do
+for folder in "${folders[@]}"; do
+  top=${folder%%/*}
   own=$(rank "$top")
-  for file in "$top"/*.h "$top"/*.cpp; do
+  for file in "$folder"/*.h "$folder"/*.cpp; do
     [[ -e $file ]] || continue
     checked=$((checked + 1))
     echo "$file $file" >>"$edges"
     while IFS= read -r included; do
       other=${included%%/*}
       [[ -e $included ]] && echo "$file $included" >>"$edges"
+      # The gate's inner workings: what its actions are made of, for the
+      # gate alone.
+      if [[ $included == gate/detail/* && $top != gate ]]; then
+        echo "$file includes $included: gate/detail/ is the gate's own" >&2
+        status=1
+      fi
       [[ $other == "$top" ]] && continue
       theirs=$(rank "$other")
       [[ -z $theirs ]] && continue

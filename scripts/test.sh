@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Every test, from any folder the checkout lies in:
 #
-#   scripts/test.sh           sets up, builds, checks the layers and the gate,
-#                             runs the native tests, checks that the release
-#                             builds reproducibly, fuzzes, then runs every
-#                             group under Wine, side by side
+#   scripts/test.sh           sets up, checks the layers, the gate and the
+#                             gate's check, builds, runs the native tests,
+#                             checks that the release builds reproducibly,
+#                             fuzzes, then runs every group under Wine, side
+#                             by side
 #   scripts/test.sh --quick   the edit-and-test loop: builds, then only the
 #                             native tests and the Wine component tests
 #
@@ -51,6 +52,8 @@ rm -f "$root/build/x86_64/wine-groups/junit.xml"  # a run that stops early shows
 step setup "$root/scripts/setup.sh"
 step "check layers" "$root/scripts/check-layers.sh"
 step "check gate" "$root/scripts/check-gate.sh"
+# The gate check's own test: each banned call planted in a copy is caught.
+step "check gate test" "$root/tests/check_gate_test.sh"
 step build "$root/scripts/build.sh"
 # No Wine here: the text rules and the checker under the sanitizers.
 step "native tests" ctest --test-dir "$root/build/native" --output-on-failure

@@ -38,7 +38,7 @@ public:
         return &h_;
     }
 
-    Handle release() { return std::exchange(h_, Traits::kEmpty); }
+    [[nodiscard]] Handle release() { return std::exchange(h_, Traits::kEmpty); }
 
     void reset(Handle h = Traits::kEmpty) {
         Handle old = std::exchange(h_, h);

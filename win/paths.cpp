@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "win/fixed_buffer.h"
+#include "win/system_function.h"
 #include "rules/path_text.h"
 
 namespace win {
@@ -25,10 +26,10 @@ std::optional<std::wstring> ModulePathW() {
 
 std::wstring TempDirW() {
     // Looked up by name: only recent systems export it.
-    using TempPathCall = DWORD(WINAPI*)(DWORD, LPWSTR);
-    const auto temp_path2 = reinterpret_cast<TempPathCall>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTempPath2W")));
-    const TempPathCall temp_path = temp_path2 ? temp_path2 : GetTempPathW;
+    using TempPathCall = DWORD WINAPI(DWORD, LPWSTR);
+    TempPathCall* const temp_path2 =
+        SystemFunction<TempPathCall>(GetModuleHandleW(L"kernel32.dll"), "GetTempPath2W");
+    TempPathCall* const temp_path = temp_path2 ? temp_path2 : GetTempPathW;
     std::wstring dir = FixedBufferText<wchar_t, kLongestPath>([&](wchar_t* buffer, DWORD size) {
                            return temp_path(size, buffer);
                        }).value_or(L"");

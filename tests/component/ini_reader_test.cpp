@@ -240,7 +240,7 @@ TEST_F(IniReaderTest, DeletesTheFileItHolds) {
     {
         IniReader reader(win::LongPathOf(Wide(path_)));
         gate::PathSafety safety;
-        EXPECT_EQ(reader.DeleteHeld(safety), win::Outcome::Removed);
+        EXPECT_EQ(reader.DeleteHeld(safety).outcome, win::Outcome::Removed);
     }
     EXPECT_FALSE(test_support::FileExists(path_));
 }

@@ -209,7 +209,7 @@ TEST_F(RegistryRemoval, EachValueEntryRemovesWhatItNamesAndNothingElse) {
         for (const Value& v : c.before) ASSERT_TRUE(RegValueExists(v.root, v.key, v.name));
 
         for (int time = 0; time < 2; ++time) {
-            removal::DeleteRegValue(c.root_text, W(c.key), W(c.name));
+            (void)removal::DeleteRegValue(c.root_text, W(c.key), W(c.name));
             for (const Value& v : c.gone)
                 EXPECT_FALSE(RegValueExists(v.root, v.key, v.name)) << v.name;
             for (const Value& v : c.kept)
@@ -314,7 +314,7 @@ TEST_F(RegistryLink, OpeningAsItselfStopsAtALinkOnTheWayAndAtTheEnd) {
         const gate::OpenedKey opened =
             gate::OpenKeyAsItself(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE);
         EXPECT_EQ(opened.found, gate::KeyFound::Link) << testing::PrintToString(std::wstring(path));
-        EXPECT_FALSE(opened.key);
+        EXPECT_FALSE(opened.Key());
     }
 }
 
@@ -334,8 +334,8 @@ TEST(ProtectedOpenedKey, IsJudgedByTheKeysRealName) {
     for (const Case& c : cases) {
         const gate::OpenedKey opened = gate::OpenKeyAsItself(c.root, c.path, KEY_QUERY_VALUE);
         ASSERT_EQ(opened.found, gate::KeyFound::Opened);
-        EXPECT_TRUE(gate::RealKeyName(opened.key.get()).has_value());
-        EXPECT_EQ(removal::IsProtectedOpenedKey(opened.key.get()), c.is_protected)
+        EXPECT_TRUE(gate::RealKeyName(opened.Key()).has_value());
+        EXPECT_EQ(gate::IsProtectedOpenedKey(opened), c.is_protected)
             << testing::PrintToString(std::wstring(c.path));
     }
 }

@@ -2,6 +2,7 @@
 // goes, nothing outside the folder is touched, not even through a name
 // that looks like a way out or a hard link that shares a file's attributes.
 #include "gate/folder_sweep.h"
+#include "gate/judged_folder.h"
 
 #include <windows.h>
 
@@ -21,12 +22,14 @@ using namespace test_support;
 // The sweep as the finishing runs it: on the folder, held for its length.
 gate::SweepCounts Sweep(const std::wstring& folder,
                         const gate::SweepRules& rules = gate::kInstallationSweep) {
-    const std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder);
+    std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder);
     EXPECT_TRUE(held.has_value()) << testing::PrintToString(folder);
-    if (!held) return {};
+    const gate::FolderJudgement judged = gate::JudgeInstallationFolder(held);
+    EXPECT_TRUE(judged.folder.has_value()) << testing::PrintToString(folder);
+    if (!judged.folder) return {};
     gate::PathSafety safety;
     win::NoLog no_log;
-    return gate::SweepFolder(*held, safety, no_log, rules);
+    return gate::SweepFolder(*judged.folder, safety, no_log, rules);
 }
 
 // An installation folder inside a scratch folder, with bystanders beside
@@ -72,6 +75,7 @@ TEST(SweepFolder, RemovesEveryRealNameAtAnyDepth) {
         deep + L"\\leaf.txt",
         f + L"\xFF35ninstall.exe",  // only looks like a protected name
         f + L"trailing dot.",
+        deep + L"\\Uninstall.ini",  // the program's name deeper down is the application's
     };
     for (const std::wstring& file : gone) {
         MakeFolders(file.substr(0, file.rfind(L'\\')));
@@ -81,8 +85,7 @@ TEST(SweepFolder, RemovesEveryRealNameAtAnyDepth) {
     const std::wstring read_only = f + L"\u0444\u0430\u0439\u043b.ro";
     WriteFileBytes(read_only, "x");
     SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    const std::vector<std::wstring> kept = {f + L"Uninstall.exe", f + L"uninstall.INI",
-                                            deep + L"\\Uninstall.ini"};
+    const std::vector<std::wstring> kept = {f + L"Uninstall.exe", f + L"uninstall.INI"};
     for (const std::wstring& file : kept) WriteFileBytes(file, "kept");
 
     Sweep(f);

@@ -52,6 +52,30 @@ TEST(DebrisRules, FoldersThatAreNoFullPathHaveWildcardsOrAreProtectedAreErrors) 
         {"C:\\Users\\Public\\Desktop", "protected"},
         {"C:\\Documents and Settings\\All Users\\Start Menu\\Programs", "protected"},
         {"\\\\?\\C:\\Program Files", "protected"},
+        // Every user's profile and its known folders, the shared profiles and
+        // the accounts' profiles with theirs; an application's own folder in
+        // them is not.
+        {"C:\\Users\\ann", "protected"},
+        {"C:\\Users\\ann\\AppData\\Roaming", "protected"},
+        {"C:\\Users\\ann\\Documents", "protected"},
+        {"C:\\Users\\ann\\Favorites", "protected"},
+        {"C:\\Users\\ann\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Startup",
+         "protected"},
+        {"C:\\Users\\ann\\Application Data", "protected"},
+        {"C:\\Documents and Settings\\ann", "protected"},
+        {"C:\\Documents and Settings\\ann\\Local Settings\\Temp", "protected"},
+        {"C:\\Users\\Public\\Desktop", "protected"},
+        {"C:\\Users\\Public\\Libraries", "protected"},
+        {"C:\\Users\\Default", "protected"},
+        {"C:\\Users\\Default\\AppData\\Local\\Temp", "protected"},
+        {"C:\\Windows\\System32\\config\\systemprofile", "protected"},
+        {"C:\\Windows\\System32\\config\\systemprofile\\AppData\\Roaming", "protected"},
+        {"C:\\Windows\\ServiceProfiles\\LocalService\\AppData\\Local", "protected"},
+        {"C:\\Windows\\ServiceProfiles\\NetworkService\\Desktop", "protected"},
+        {"C:\\Users\\ann\\AppData\\Roaming\\Vendor\\App", ""},
+        {"C:\\Users\\ann\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Harbor", ""},
+        {"C:\\Users\\Public\\Documents\\Harbor", ""},
+        {"C:\\Windows\\System32\\config\\systemprofile\\AppData\\Roaming\\Harbor", ""},
         // The batch file's.
         {"C:\\Apps\\Sample", "the installation folder"},
         {"c:\\apps\\sample\\", "the installation folder"},
@@ -115,6 +139,10 @@ TEST(DebrisRules, KeysWithWildcardsOrProtectedAreErrors) {
         {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\",
          "protected"},
         {"HKEY_CLASSES_ROOT", "CLSID", "protected"},
+        // A numbered control set stands for the current one.
+        {"HKEY_LOCAL_MACHINE", "SYSTEM\\ControlSet001\\Services", "protected"},
+        {"HKEY_LOCAL_MACHINE", "SYSTEM\\MountedDevices", "protected"},
+        {"HKEY_LOCAL_MACHINE", "SYSTEM\\ControlSet001\\Services\\HarborDriver", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.root) + "\\" + c.key);

@@ -7,28 +7,10 @@
 
 #include "support/scratch.h"
 #include "gate/registry_key.h"
-#include "gate/registry_link.h"
+#include "gate/detail/registry_link.h"
 
 namespace test_support {
 namespace {
-
-void DeleteTreeAsItself(HKEY key) {
-    std::vector<std::wstring> names;
-    wchar_t name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = 256;
-        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        names.emplace_back(name, length);
-    }
-    for (const std::wstring& subkey : names) {
-        const gate::OpenedKey opened = gate::OpenSubkeyAsItself(key, subkey, DELETE | KEY_READ);
-        if (opened.found == gate::KeyFound::Opened) DeleteTreeAsItself(opened.key.get());
-        if (opened.key) gate::DeleteOpenedLink(opened.key.get());
-    }
-}
 
 // The key's parent and its last name.
 std::pair<std::string, std::string> ParentAndName(const std::string& key) {
@@ -73,22 +55,22 @@ bool IsKeyLink(HKEY root, const std::string& key) {
     const gate::OpenedKey parent = gate::OpenKeyAsItself(root, Wide(parent_path), KEY_READ);
     if (parent.found != gate::KeyFound::Opened) return false;
     const gate::OpenedKey opened =
-        gate::OpenSubkeyAsItself(parent.key.get(), Wide(name), KEY_QUERY_VALUE);
-    return opened.found == gate::KeyFound::Link && opened.key;
+        gate::OpenSubkeyAsItself(parent.Key(), Wide(name), KEY_QUERY_VALUE);
+    return opened.found == gate::KeyFound::Link && opened.Key();
 }
 
 void DeleteTreeAsItself(HKEY root, const std::string& key) {
     const gate::OpenedKey opened = gate::OpenKeyAsItself(root, Wide(key), DELETE | KEY_READ);
     if (opened.found != gate::KeyFound::Opened) return;
-    DeleteTreeAsItself(opened.key.get());
-    gate::DeleteOpenedKey(opened.key.get());
+    win::NoLog log;
+    (void)gate::DeleteKeyTree(opened, Wide(key), log);
 }
 
 std::wstring UserHive() {
     const gate::OpenedKey software =
         gate::OpenKeyAsItself(HKEY_CURRENT_USER, L"Software", KEY_QUERY_VALUE);
     const std::optional<std::wstring> real =
-        software.key ? gate::RealKeyName(software.key.get()) : std::nullopt;
+        software.Key() ? gate::RealKeyName(software.Key()) : std::nullopt;
     return real ? real->substr(0, real->find_last_of(L'\\')) : std::wstring();
 }
 

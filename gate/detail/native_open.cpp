@@ -1,6 +1,8 @@
-#include "gate/native_open.h"
+#include "gate/detail/native_open.h"
 
 #include <winternl.h>
+
+#include "win/system_function.h"
 
 namespace gate {
 namespace {
@@ -22,9 +24,11 @@ constexpr ULONG kCaseInsensitive = 0x00000040;
 // library for it. ntdll is in every process from its start: nothing is
 // loaded.
 struct NativeCalls {
-    using CreateCall = LONG(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
-                                    PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
-    using ErrorCall = ULONG(NTAPI*)(LONG);
+    using CreateFunction = LONG NTAPI(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK,
+                                      PLARGE_INTEGER, ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
+    using ErrorFunction = ULONG NTAPI(LONG);
+    using CreateCall = CreateFunction*;
+    using ErrorCall = ErrorFunction*;
     CreateCall create = nullptr;
     ErrorCall error_of = nullptr;
 };
@@ -37,10 +41,9 @@ NativeCalls g_native;
 const NativeCalls& Native() {
     if (!g_native.create || !g_native.error_of) {
         const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        g_native.create = reinterpret_cast<NativeCalls::CreateCall>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "NtCreateFile")));
-        g_native.error_of = reinterpret_cast<NativeCalls::ErrorCall>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+        g_native.create = win::SystemFunction<NativeCalls::CreateFunction>(ntdll, "NtCreateFile");
+        g_native.error_of =
+            win::SystemFunction<NativeCalls::ErrorFunction>(ntdll, "RtlNtStatusToDosError");
     }
     return g_native;
 }
