@@ -30,7 +30,10 @@ bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!opened) error = GetLastError();
     }
-    if (error == 0) error = gate::ProbeFolderChange(folder);
+    if (error == 0) {
+        const std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder);
+        error = held ? gate::ProbeFolderChange(*held) : GetLastError();
+    }
     log.Line(win::log_text::kRightsInFolder + folder + L": " +
              (error == 0 ? std::wstring(L"yes") : L"refused" + win::ErrorNote(error)));
     return error == 0;
@@ -73,27 +76,15 @@ ElevationType TokenElevation() {
 // marker, and waits for it; false when it did not start (declined, or no
 // way to ask).
 bool RunElevatedCopy(const std::wstring& arguments, DWORD& exit_code, win::Log& log) {
-    const std::optional<std::wstring> program = win::ModulePathW();
-    if (!program) return false;
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = L"runas";
-    info.lpFile = program->c_str();
-    info.lpParameters = arguments.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    const bool started = gate::StartThroughShell(info);
-    const DWORD error = started ? 0 : GetLastError();
-    log.Line(win::log_text::kElevatedCopy + *program + L" " + arguments +
-             (started ? L": started"
-                      : L": not started (error " + win::Decimal(static_cast<unsigned long>(error)) +
-                            L")"));
-    if (!started) return false;
-    win::UniqueKernelHandle process(info.hProcess);
+    const gate::ElevatedStart started = gate::StartThisProgramElevated(arguments);
+    log.Line(win::log_text::kElevatedCopy + win::ModulePathW().value_or(L"") + L" " + arguments +
+             (started.error == 0 ? L": started"
+                                 : L": not started (error " + win::Decimal(started.error) + L")"));
+    if (started.error != 0) return false;
     exit_code = 0;
-    if (process) {
-        WaitForSingleObject(process.get(), INFINITE);
-        GetExitCodeProcess(process.get(), &exit_code);
+    if (started.process) {
+        WaitForSingleObject(started.process.get(), INFINITE);
+        GetExitCodeProcess(started.process.get(), &exit_code);
     }
     return true;
 }

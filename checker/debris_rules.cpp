@@ -6,6 +6,7 @@
 #include "checker/path_rules.h"
 #include "rules/profile_folders.h"
 #include "rules/protected_keys.h"
+#include "rules/share_path.h"
 
 namespace checker {
 namespace {
@@ -106,6 +107,12 @@ std::string FolderProblem(std::string_view path, win::LeadBytePredicate is_lead_
     if (IsWellKnownFolderText(path, is_lead_byte)) {
         return "a protected folder (a root, a system folder, or one on the way to one): it is "
                "never removed";
+    }
+    if (share && win::ShareKindOf(std::wstring(path.begin(), path.end()), {}) ==
+                     win::ShareKind::ThisMachine) {
+        return "names this computer's own disk through a share (or a server that cannot be "
+               "told from it): a run with full rights never acts through a share, and every "
+               "rule judges a folder by its drive; list it as C:\\...";
     }
     if (!install_dir.empty() && SameAsciiCaseBlind(Trimmed(path), Trimmed(install_dir))) {
         return "the installation folder: it is not removed here; the batch file removes it "

@@ -60,25 +60,24 @@ gate::EntryOpening OpenDescription(HANDLE folder, std::wstring_view name, const 
 
 IniReader::IniReader(HANDLE folder, const std::wstring& name, std::wstring path)
     : path_(std::move(path)) {
-    Hold([&](DWORD access) { return OpenDescription(folder, name, path_, access); });
+    Hold(folder, name, path_);
 }
 
 IniReader::IniReader(std::wstring path) : path_(std::move(path)) {
     const std::optional<std::wstring> full =
         path_.empty() ? std::nullopt : win::FullLongPath(path_);
     if (full) {
-        Hold([&](DWORD access) { return OpenDescription(nullptr, {}, *full, access); });
+        Hold(nullptr, {}, *full);
     } else {
         ReadHeld();
     }
 }
 
-template <typename Open>
-void IniReader::Hold(Open open) {
-    gate::EntryOpening opened = open(kAccess);
+void IniReader::Hold(HANDLE folder, std::wstring_view name, const std::wstring& full) {
+    gate::EntryOpening opened = OpenDescription(folder, name, full, kAccess);
     held_for_deletion_ = opened.entry.has_value();
     // Without the right to delete it, it is still read.
-    if (!opened.entry) opened = open(GENERIC_READ);
+    if (!opened.entry) opened = OpenDescription(folder, name, full, GENERIC_READ);
     file_ = std::move(opened.entry);
     ReadHeld();
 }

@@ -61,8 +61,9 @@ public:
     win::Result DeleteHeld(gate::PathSafety& safety);
 
 private:
-    template <typename Open>
-    void Hold(Open open);
+    // Opens the file as itself, by its name in the folder, or by its full
+    // path without one, and reads it.
+    void Hold(HANDLE folder, std::wstring_view name, const std::wstring& full);
     void ReadHeld();
 
     std::wstring path_;

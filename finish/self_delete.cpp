@@ -25,7 +25,7 @@ public:
     // Made new in the held folder: a file of that name already there
     // fails the creation, so a planted one or a link is never written
     // through.
-    BufferedFile(HANDLE folder, const std::wstring& name) {
+    BufferedFile(const gate::ChainFolder& folder, const std::wstring& name) {
         gate::GateEntry made = gate::MakeNewFile(folder, name, GENERIC_WRITE, FILE_SHARE_READ);
         file_ = std::move(made.handle);
         error_ = made.error;
@@ -90,8 +90,8 @@ private:
 
 // A new folder in the held temporary folder, under a name no one took
 // before; held until the batch file is written.
-BatchFile MakeBatchFolder(HANDLE temp_handle, const std::wstring& temp,
-                          win::UniqueFile& folder_handle) {
+BatchFile MakeBatchFolder(const gate::ChainFolder& temp_folder, const std::wstring& temp,
+                          std::optional<gate::ChainFolder>& batch_folder) {
     BatchFile made;
     const PrivateFolderDescriptor attributes;
     const DWORD seed = GetCurrentProcessId() ^ GetTickCount();
@@ -99,9 +99,9 @@ BatchFile MakeBatchFolder(HANDLE temp_handle, const std::wstring& temp,
         wchar_t suffix[16];
         wsprintfW(suffix, L"%08lX", static_cast<unsigned long>(seed + static_cast<DWORD>(n)));
         const std::wstring name = std::wstring(kBatchFolderPrefix) + suffix;
-        gate::GateEntry folder = gate::MakeNewFolder(temp_handle, name, attributes.get());
-        if (folder.handle) {
-            folder_handle = std::move(folder.handle);
+        gate::ChainOpening folder = gate::MakeNewFolder(temp_folder, name, attributes.get());
+        if (folder.folder) {
+            batch_folder = std::move(folder.folder);
             made.folder = temp + name + L"\\";
             made.error = 0;
             return made;
@@ -167,12 +167,12 @@ BatchFile WriteSelfDeleteBatch(bool remove_folder) {
     // be deleted.
     if (!SetCurrentDirectoryW(temp.c_str())) return {std::wstring(), GetLastError()};
     // Held while the folder is made in it: no one can swap it meanwhile.
-    const gate::GateEntry held = gate::OpenFolderChain(temp, false, safety);
-    if (!held.handle) return {std::wstring(), held.error};
-    win::UniqueFile folder;
-    BatchFile batch = MakeBatchFolder(held.handle.get(), temp, folder);
-    if (batch.folder.empty()) return batch;
-    BufferedFile file(folder.get(), kBatchName);
+    const gate::ChainOpening held = gate::OpenFolderChain(temp, false, safety);
+    if (!held.folder) return {std::wstring(), held.error};
+    std::optional<gate::ChainFolder> folder;
+    BatchFile batch = MakeBatchFolder(*held.folder, temp, folder);
+    if (batch.folder.empty() || !folder) return batch;
+    BufferedFile file(*folder, kBatchName);
     batch.error = file.Error();
     if (batch.error != 0) return batch;
     const std::string text = SelfDeleteBatchText(remove_folder);
@@ -201,8 +201,12 @@ void StartSelfDeleteBatch(const BatchFile& batch, const std::wstring& exe,
     if (!batch_folder.empty()) batch_folder.pop_back();  // "rd" takes it without the backslash
     InterpreterStart start = BatchStart(system, ForInterpreter(batch_folder));
     gate::PathSafety safety;
-    const bool started = gate::StartHiddenProgram(start.application, start.command_line, safety);
-    const DWORD error = started ? 0 : GetLastError();
+    const std::optional<gate::SystemProgram> interpreter =
+        gate::SystemFolderProgram(start.application);
+    const DWORD error = interpreter
+                            ? gate::StartHiddenProgram(*interpreter, start.command_line, safety)
+                            : ERROR_FILE_NOT_FOUND;
+    const bool started = error == 0;
     log.Line(win::log_text::kBatchFile + start.application + L" " + start.command_line + L": " +
              (started ? std::wstring(win::log_text::kStarted)
                       : win::log_text::kNotStarted + win::ErrorNote(error)));

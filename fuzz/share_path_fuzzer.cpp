@@ -1,8 +1,8 @@
 // Paths through a share, on any path text: the first byte chooses whether
 // each following byte is one character (readable seeds) or two bytes make
 // one UTF-16 unit. The kind never depends on the case of a..z, a name of
-// this machine never makes a share another server's, and the refusal
-// follows the kind.
+// this machine never makes a share another server's, and no share is one
+// that a run with full rights acts through.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,10 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring own = path.substr(0, path.find(L'@'));
     Check(win::ServerNamesThisMachine(path, {own}));
     Check(win::ServerNamesThisMachine(path + L".", {own}));
-    for (bool privileged : {false, true}) {
-        const bool refused = win::RefusesSharePath(kind, privileged);
-        Check(refused == (kind == win::ShareKind::ThisMachine ||
-                          (kind == win::ShareKind::Other && privileged)));
-    }
+    // A run with full rights acts through no share, and any other run on
+    // every path.
+    Check(win::MayActOnFullPath(path, false));
+    if (kind != win::ShareKind::None) Check(!win::MayActOnFullPath(path, true));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gate/detail/native_open.h"
+#include "gate/detail/passkey.h"
 #include "gate/privilege.h"
 #include "win/open_entry.h"
 #include "rules/path_text.h"
@@ -52,6 +53,16 @@ GateEntry Failure(DWORD error) {
     return failed;
 }
 
+ChainOpening Chain(GateEntry entry) {
+    ChainOpening chain;
+    if (entry.handle) {
+        chain.folder.emplace(detail::Passkey(), std::move(entry.handle));
+    } else {
+        chain.error = entry.error;
+    }
+    return chain;
+}
+
 GateEntry FromNative(NativeOpen opened) {
     GateEntry entry;
     entry.handle = std::move(opened.handle);
@@ -72,10 +83,9 @@ bool IsMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-}  // namespace
-
-GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, PathSafety& safety,
-                          DWORD last_access) {
+// The chain's last level as an entry: its handle, or why there is none.
+GateEntry OpenChain(const std::wstring& full_path, bool create_missing, PathSafety& safety,
+                    DWORD last_access) {
     const std::vector<std::wstring> levels = win::PathsFromRoot(win::LongPathOf(full_path));
     if (levels.empty()) return Failure(ERROR_BAD_PATHNAME);
     GateEntry current = FromNative(
@@ -107,16 +117,25 @@ GateEntry OpenFolderChain(const std::wstring& full_path, bool create_missing, Pa
     return current;
 }
 
-GateEntry MakeNewFolder(HANDLE parent, const std::wstring& name, PSECURITY_DESCRIPTOR security) {
+}  // namespace
+
+ChainOpening OpenFolderChain(const std::wstring& full_path, bool create_missing, PathSafety& safety,
+                             DWORD last_access) {
+    return Chain(OpenChain(full_path, create_missing, safety, last_access));
+}
+
+ChainOpening MakeNewFolder(const ChainFolder& parent, const std::wstring& name,
+                           PSECURITY_DESCRIPTOR security) {
     NativeRequest request =
         Request(kHoldFolder, kShareButDelete, Disposition::Create, Kind::Folder);
     request.security = security;
-    return FromNative(OpenNative(parent, name, request));
+    return Chain(FromNative(OpenNative(parent.Handle(), name, request)));
 }
 
-GateEntry MakeNewFile(HANDLE parent, const std::wstring& name, ACCESS_MASK access, DWORD share) {
+GateEntry MakeNewFile(const ChainFolder& parent, const std::wstring& name, ACCESS_MASK access,
+                      DWORD share) {
     return FromNative(
-        OpenNative(parent, name, Request(access, share, Disposition::Create, Kind::File)));
+        OpenNative(parent.Handle(), name, Request(access, share, Disposition::Create, Kind::File)));
 }
 
 GateEntry OpenForAppending(const std::wstring& full_path, PathSafety& safety) {
@@ -125,7 +144,7 @@ GateEntry OpenForAppending(const std::wstring& full_path, PathSafety& safety) {
     const std::wstring folder = win::FolderOfPath(*full);
     const std::wstring name = full->substr(folder.size());
     if (name.empty()) return Failure(ERROR_BAD_PATHNAME);
-    GateEntry parent = OpenFolderChain(folder, true, safety);
+    GateEntry parent = OpenChain(folder, true, safety, 0);
     if (!parent.handle) return parent;
     const std::optional<std::wstring> parent_path = win::FinalPathOf(parent.handle.get());
     if (!parent_path) return Failure(GetLastError());

@@ -30,8 +30,16 @@ bool IsRefusal(DWORD error) {
 // and then goes only where the rule allows on both chains (DeleteJudged);
 // the folder itself is opened as itself.
 GateEntry Open(const std::wstring& full, Listed listed, DWORD access, PathSafety& safety) {
-    if (listed == Listed::Whole) return OpenFolderChain(full, false, safety, access);
     GateEntry entry;
+    if (listed == Listed::Whole) {
+        ChainOpening chain = OpenFolderChain(full, false, safety, access);
+        if (chain.folder) {
+            entry.handle = std::move(*chain.folder).Release(detail::Passkey());
+        } else {
+            entry.error = chain.error;
+        }
+        return entry;
+    }
     entry.handle.reset(
         CreateFileW(full.c_str(), access | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -42,8 +50,8 @@ GateEntry Open(const std::wstring& full, Listed listed, DWORD access, PathSafety
     }
     const std::optional<DWORD> attributes = win::AttributesOf(entry.handle.get());
     if (!attributes || win::IsReparsePoint(*attributes)) {
-        entry.handle.reset();
         entry.error = attributes ? ERROR_CANT_ACCESS_FILE : GetLastError();
+        entry.handle.reset();
     } else if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         entry.handle.reset();
         entry.error = ERROR_DIRECTORY;

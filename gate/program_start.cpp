@@ -1,6 +1,8 @@
 #include "gate/program_start.h"
 
+#include "gate/detail/passkey.h"
 #include "gate/rule.h"
+#include "rules/path_text.h"
 #include "win/handles.h"
 #include "win/paths.h"
 
@@ -43,11 +45,22 @@ bool MayStart(const std::wstring& application, PathSafety& safety) {
 
 }  // namespace
 
-std::optional<unsigned long> RunSystemProgram(const std::wstring& application,
+std::optional<SystemProgram> SystemFolderProgram(const std::wstring& full_path) {
+    const std::wstring system = win::SystemFolderW();
+    const std::wstring name = full_path.substr(win::FolderOfPath(full_path).size());
+    if (system.empty() || name.empty() ||
+        !win::SamePathIgnoringCase(win::FolderOfPath(full_path), system)) {
+        return std::nullopt;
+    }
+    return SystemProgram(detail::Passkey(), full_path);
+}
+
+std::optional<unsigned long> RunSystemProgram(const SystemProgram& program,
                                               const std::wstring& command_line,
                                               PathSafety& safety) {
     const std::wstring system = win::SystemFolderW();
-    if (system.empty() || application.empty()) {
+    const std::wstring& application = program.Path();
+    if (system.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return std::nullopt;
     }
@@ -72,13 +85,10 @@ std::optional<unsigned long> RunSystemProgram(const std::wstring& application,
     return code;
 }
 
-bool StartHiddenProgram(const std::wstring& application, const std::wstring& command_line,
-                        PathSafety& safety) {
-    if (application.empty()) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return false;
-    }
-    if (!MayStart(application, safety)) return false;
+unsigned long StartHiddenProgram(const SystemProgram& program, const std::wstring& command_line,
+                                 PathSafety& safety) {
+    const std::wstring& application = program.Path();
+    if (!MayStart(application, safety)) return ERROR_ACCESS_DENIED;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -87,11 +97,11 @@ bool StartHiddenProgram(const std::wstring& application, const std::wstring& com
     std::wstring writable = command_line;
     if (!CreateProcessW(application.c_str(), writable.data(), nullptr, nullptr, FALSE,
                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
-        return false;
+        return GetLastError();
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return true;
+    return 0;
 }
 
 }  // namespace gate

@@ -41,20 +41,15 @@ std::optional<std::wstring> Identity(const std::wstring& folder) {
 
 // A text value of an open key, its variables expanded; empty when absent.
 std::wstring ExpandedValue(HKEY key, const wchar_t* subkey, const wchar_t* name) {
-    DWORD bytes = 0;
     // Text of either kind: REG_EXPAND_SZ is expanded, and comes back as
-    // REG_SZ, only where that alone is asked for.
-    const DWORD kinds = RRF_RT_REG_SZ;
-    if (RegGetValueW(key, subkey, name, kinds, nullptr, nullptr, &bytes) != ERROR_SUCCESS) {
+    // REG_SZ, only where that alone is asked for. A path is at most
+    // MAX_PATH characters here: the system gives profiles no longer one.
+    wchar_t text[MAX_PATH + 1];
+    DWORD bytes = sizeof text;
+    if (RegGetValueW(key, subkey, name, RRF_RT_REG_SZ, nullptr, text, &bytes) != ERROR_SUCCESS) {
         return {};
     }
-    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
-    bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    if (RegGetValueW(key, subkey, name, kinds, nullptr, text.data(), &bytes) != ERROR_SUCCESS) {
-        return {};
-    }
-    text.resize(wcsnlen(text.c_str(), text.size()));
-    return text;
+    return std::wstring(text, wcsnlen(text, MAX_PATH + 1));
 }
 
 // The profiles the system keeps, as ProfileList names them: a deployment
@@ -136,14 +131,14 @@ std::vector<std::wstring> ProtectedFolders(const FolderQueries& queries) {
         const std::vector<std::wstring> profiles = queries.profiles();
         const std::wstring windows = queries.known_folder(CSIDL_WINDOWS);
         const std::wstring profiles_folder = profiles.empty() ? std::wstring() : profiles.front();
-        for (std::wstring& folder : win::ProfileRootFolders(profiles_folder, windows)) {
-            add(std::move(folder));
+        const auto add_all = [&](std::vector<std::wstring> more) {
+            for (std::wstring& folder : more) add(std::move(folder));
+        };
+        add_all(win::ProfileRootFolders(profiles_folder, windows));
+        for (const std::wstring& account : win::AccountProfiles(profiles_folder, windows)) {
+            add_all(win::ProfileKnownFolders(account));
         }
-        std::vector<std::wstring> each = win::AccountProfiles(profiles_folder, windows);
-        if (!profiles.empty()) each.insert(each.end(), profiles.begin() + 1, profiles.end());
-        for (const std::wstring& one : each) {
-            for (std::wstring& folder : win::ProfileKnownFolders(one)) add(std::move(folder));
-        }
+        for (size_t i = 1; i < profiles.size(); ++i) add_all(win::ProfileKnownFolders(profiles[i]));
     }
     return folders;
 }

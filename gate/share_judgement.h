@@ -5,12 +5,13 @@
 
 namespace gate {
 
-// Whether a path (as asked, or where the system says an entry is) reaches
-// its entry through a share that the run may not act through
-// (rules/share_path.h): one of this very machine always, for the system
-// gives such a path as "\\?\UNC\..." and no protected folder or
-// installation folder of "C:\..." matches it; any other in a privileged
-// run, which cannot prove that a name or address is not this machine.
+// Whether a path (made full as asked, or where the system says an entry
+// is) is one the run may not act on: in a run with full rights, anything
+// but a path on a drive (rules/share_path.h MayActOnFullPath). The system
+// gives the path of a file reached through a share of this very machine
+// as "\\?\UNC\...", which no protected folder or installation folder of
+// "C:\..." matches, and no name or address can be proven not to be this
+// machine.
 bool RefusedAsShare(const std::wstring& path);
 
 }  // namespace gate

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "gate/system_library.h"
+#include "win/paths.h"
 
 namespace gate {
 namespace {
@@ -34,14 +35,28 @@ std::wstring ShellFolderPath(int csidl) {
     return path;
 }
 
-bool StartThroughShell(SHELLEXECUTEINFOW& info) {
+ElevatedStart StartThisProgramElevated(const std::wstring& arguments) {
+    ElevatedStart started;
+    const std::optional<std::wstring> program = win::ModulePathW();
     using Call = BOOL WINAPI(SHELLEXECUTEINFOW*);
     Call* const call = ShellFunction<Call>("ShellExecuteExW");
-    if (!call) {
-        SetLastError(ERROR_PROC_NOT_FOUND);
-        return false;
+    if (!program || !call) {
+        started.error = program ? ERROR_PROC_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+        return started;
     }
-    return call(&info) != FALSE;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"runas";
+    info.lpFile = program->c_str();
+    info.lpParameters = arguments.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!call(&info)) {
+        started.error = GetLastError();
+        return started;
+    }
+    started.process.reset(info.hProcess);
+    return started;
 }
 
 }  // namespace gate

@@ -9,14 +9,21 @@
 
 #include <string>
 
+#include "win/handles.h"
+
 namespace gate {
 
 // The folder a CSIDL names (SHGetFolderPathW); empty when the system names
 // none or shell32 cannot be loaded.
 std::wstring ShellFolderPath(int csidl);
 
-// ShellExecuteExW; false with ERROR_PROC_NOT_FOUND as the last error when
-// shell32 cannot be loaded.
-bool StartThroughShell(SHELLEXECUTEINFOW& info);
+// This very program started again through "runas" with the arguments
+// given: the process, or why it did not start (declined, or no way to ask;
+// ERROR_PROC_NOT_FOUND where shell32 cannot be loaded).
+struct [[nodiscard]] ElevatedStart {
+    win::UniqueKernelHandle process;
+    unsigned long error = 0;
+};
+ElevatedStart StartThisProgramElevated(const std::wstring& arguments);
 
 }  // namespace gate

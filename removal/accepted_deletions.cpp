@@ -20,7 +20,8 @@ void AcceptedDeletions::Add(Item item) {
 }
 
 unsigned long AcceptedDeletions::Refused() const {
-    return gate::ProbeFolderChange(folder_);
+    const std::optional<gate::HeldFolder> held = gate::HeldFolder::Open(folder_);
+    return held ? gate::ProbeFolderChange(*held) : GetLastError();
 }
 
 // A folder that keeps many other entries is not searched name by name, nor

@@ -22,8 +22,10 @@ std::optional<unsigned long> UnregisterComponent(const std::wstring& path,
     // Never by the standard search, which looks in the program's own folder
     // first, where anyone who can write there could place a tool of that name.
     const std::wstring tool = RegistrationTool();
-    if (tool.empty()) return std::nullopt;
-    return gate::RunSystemProgram(tool, UnregisterCommandLine(tool, win::ShortPath(path)), safety);
+    const std::optional<gate::SystemProgram> program = gate::SystemFolderProgram(tool);
+    if (!program) return std::nullopt;
+    return gate::RunSystemProgram(*program, UnregisterCommandLine(tool, win::ShortPath(path)),
+                                  safety);
 }
 
 }  // namespace removal

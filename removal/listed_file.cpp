@@ -35,7 +35,9 @@ StepResult Failure(DWORD error) {
 // folder at all (the restart would not delete it otherwise) and the folder
 // rule allows.
 StepResult AtRestart(const gate::OpenedEntry& file, DWORD error, gate::PathSafety& safety) {
-    if (gate::ProbeFolderChange(win::FolderOfPath(file.Asked())) != 0) {
+    const std::optional<gate::HeldFolder> folder =
+        gate::HeldFolder::Open(win::FolderOfPath(file.Asked()));
+    if (!folder || gate::ProbeFolderChange(*folder) != 0) {
         return {win::Outcome::Failed, error};
     }
     return ScheduleForRestart(file, safety, error);

@@ -1,8 +1,6 @@
 #include "rules/share_path.h"
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 
 #include "rules/ascii.h"
@@ -137,165 +135,22 @@ std::optional<Names> ShareNames(std::wstring_view path) {
     return std::nullopt;
 }
 
-// A part of an IPv4 address as the address parser takes it: decimal, octal
-// after a "0", hexadecimal after "0x".
-std::optional<uint64_t> AddressNumber(std::wstring_view text) {
-    if (text.empty()) return std::nullopt;
-    uint64_t base = 10;
-    if (text.size() >= 2 && text[0] == L'0' && text[1] == L'x') {
-        base = 16;
-        text.remove_prefix(2);
-    } else if (text.size() >= 2 && text[0] == L'0') {
-        base = 8;
-        text.remove_prefix(1);
+// An address rather than a name (lower-case text): IPv6 in any form
+// ("[::1]", "fe80::1%4", "0--1.ipv6-literal.net") or IPv4 in any form the
+// address parser takes ("127.0.0.1", "127.1", "2130706433", "0x7f.1"),
+// where every label starts with a digit. Every address counts as this
+// machine: telling a loopback or one of this machine's own addresses from
+// another's in every notation is not worth the risk, and shares are
+// reached by their server's name.
+bool IsAddress(const std::wstring& name) {
+    if (name.find_first_of(L":[]%") != std::wstring::npos) return true;
+    if (EndsWith(name, L".ipv6-literal.net")) return true;
+    for (size_t start = 0;;) {
+        if (start >= name.size() || name[start] < L'0' || name[start] > L'9') return false;
+        const size_t dot = name.find(L'.', start);
+        if (dot == std::wstring::npos) return true;
+        start = dot + 1;
     }
-    uint64_t value = 0;
-    for (wchar_t c : text) {
-        uint64_t digit = base;
-        if (c >= L'0' && c <= L'9') digit = static_cast<uint64_t>(c - L'0');
-        if (c >= L'a' && c <= L'f') digit = static_cast<uint64_t>(c - L'a' + 10);
-        if (digit >= base) return std::nullopt;
-        value = value * base + digit;
-        if (value > 0xFFFFFFFFu) return std::nullopt;
-    }
-    return value;
-}
-
-// An IPv4 address in any form the address parser takes: "127.0.0.1",
-// "127.1", "2130706433", "0x7f.0.0.01" (lower-case text).
-std::optional<uint32_t> Ipv4Address(std::wstring_view text) {
-    std::vector<uint64_t> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != L'.') continue;
-        if (parts.size() == 4) return std::nullopt;
-        const std::optional<uint64_t> part = AddressNumber(text.substr(start, i - start));
-        if (!part) return std::nullopt;
-        parts.push_back(*part);
-        start = i + 1;
-    }
-    // Each part a byte, the last one all the bytes that are left.
-    uint64_t address = 0;
-    for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        if (parts[i] > 0xFF) return std::nullopt;
-        address |= parts[i] << (24 - 8 * i);
-    }
-    const uint64_t last_bytes = 4 - (parts.size() - 1);
-    if (parts.back() >= (uint64_t{1} << (8 * last_bytes))) return std::nullopt;
-    return static_cast<uint32_t>(address | parts.back());
-}
-
-using Ipv6 = std::array<uint8_t, 16>;
-
-// The bytes of "a:b:c" (hexadecimal groups, the last one an IPv4 address in
-// four decimal parts where dotted), appended; false when malformed.
-bool AppendGroups(std::wstring_view text, bool may_end_in_ipv4, std::vector<uint8_t>& bytes) {
-    if (text.empty()) return true;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != L':') continue;
-        const std::wstring_view group = text.substr(start, i - start);
-        start = i + 1;
-        if (group.find(L'.') != std::wstring_view::npos) {
-            if (!may_end_in_ipv4 || i != text.size()) return false;
-            int parts = 0;
-            size_t part_start = 0;
-            for (size_t j = 0; j <= group.size(); ++j) {
-                if (j < group.size() && group[j] != L'.') continue;
-                const std::wstring_view part = group.substr(part_start, j - part_start);
-                part_start = j + 1;
-                if (part.empty() || part.size() > 3) return false;
-                unsigned value = 0;
-                for (wchar_t c : part) {
-                    if (c < L'0' || c > L'9') return false;
-                    value = value * 10 + static_cast<unsigned>(c - L'0');
-                }
-                if (value > 0xFF || ++parts > 4) return false;
-                bytes.push_back(static_cast<uint8_t>(value));
-            }
-            if (parts != 4) return false;
-            continue;
-        }
-        if (group.empty() || group.size() > 4) return false;
-        unsigned value = 0;
-        for (wchar_t c : group) {
-            unsigned digit = 16;
-            if (c >= L'0' && c <= L'9') digit = static_cast<unsigned>(c - L'0');
-            if (c >= L'a' && c <= L'f') digit = static_cast<unsigned>(c - L'a' + 10);
-            if (digit >= 16) return false;
-            value = value * 16 + digit;
-        }
-        bytes.push_back(static_cast<uint8_t>(value >> 8));
-        bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    }
-    return true;
-}
-
-// An IPv6 address without brackets or zone (lower-case text).
-std::optional<Ipv6> Ipv6Address(std::wstring_view text) {
-    std::vector<uint8_t> head, tail;
-    const size_t gap = text.find(L"::");
-    if (gap == std::wstring_view::npos) {
-        if (!AppendGroups(text, true, head) || head.size() != 16) return std::nullopt;
-    } else {
-        if (text.find(L"::", gap + 1) != std::wstring_view::npos) return std::nullopt;
-        if (!AppendGroups(text.substr(0, gap), false, head) ||
-            !AppendGroups(text.substr(gap + 2), true, tail) || head.size() + tail.size() > 14) {
-            return std::nullopt;
-        }
-    }
-    Ipv6 address{};
-    for (size_t i = 0; i < head.size(); ++i) address[i] = head[i];
-    for (size_t i = 0; i < tail.size(); ++i) address[16 - tail.size() + i] = tail[i];
-    return address;
-}
-
-bool IsLoopbackOrUnspecified(uint32_t ipv4) {
-    return (ipv4 >> 24) == 127 || ipv4 == 0;
-}
-
-bool IsLoopbackOrUnspecified(const Ipv6& address) {
-    bool zeros_to_10 = true;
-    for (size_t i = 0; i < 10; ++i) zeros_to_10 = zeros_to_10 && address[i] == 0;
-    if (!zeros_to_10) return false;
-    const uint32_t last_four = static_cast<uint32_t>(address[12]) << 24 |
-                               static_cast<uint32_t>(address[13]) << 16 |
-                               static_cast<uint32_t>(address[14]) << 8 | address[15];
-    // "::1" and "::"; "::ffff:127.0.0.1", an IPv4 address mapped; and
-    // "::127.0.0.1", the older compatible form.
-    if (address[10] == 0 && address[11] == 0) return last_four <= 1 || (last_four >> 24) == 127;
-    return address[10] == 0xFF && address[11] == 0xFF && IsLoopbackOrUnspecified(last_four);
-}
-
-enum class Address { None, ThisMachine, Other, Unreadable };
-
-// What a lower-case server name says as an address: "[::1]", "::1",
-// "0--1.ipv6-literal.net" (the form a UNC path gives an IPv6 address),
-// "127.0.0.1".
-Address AddressOf(std::wstring name) {
-    // Brackets hold an IPv6 address, and nothing else.
-    if (name.size() >= 2 && name.front() == L'[' && name.back() == L']') {
-        name = name.substr(1, name.size() - 2);
-        if (name.find(L':') == std::wstring::npos) return Address::Unreadable;
-    }
-    const std::wstring_view literal = L".ipv6-literal.net";
-    if (EndsWith(name, literal)) {
-        name.resize(name.size() - literal.size());
-        for (wchar_t& c : name) {
-            if (c == L'-') c = L':';
-            if (c == L's') c = L'%';  // before the zone's number
-        }
-        if (name.find(L':') == std::wstring::npos) return Address::Unreadable;
-    }
-    if (name.find_first_of(L":[]") != std::wstring::npos) {
-        const std::optional<Ipv6> address = Ipv6Address(name.substr(0, name.find(L'%')));
-        if (!address) return Address::Unreadable;  // no name holds these characters
-        return IsLoopbackOrUnspecified(*address) ? Address::ThisMachine : Address::Other;
-    }
-    if (const std::optional<uint32_t> address = Ipv4Address(name)) {
-        return IsLoopbackOrUnspecified(*address) ? Address::ThisMachine : Address::Other;
-    }
-    return Address::None;
 }
 
 // A name as compared: a..z in lower case, trailing dots and blanks dropped.
@@ -318,8 +173,7 @@ bool ServerNamesThisMachine(std::wstring_view server, const std::vector<std::wst
     // for itself.
     if (name.empty() || name == L"?") return true;
     if (name == L"localhost" || EndsWith(name, L".localhost")) return true;
-    const Address address = AddressOf(name);
-    if (address == Address::ThisMachine || address == Address::Unreadable) return true;
+    if (IsAddress(name)) return true;
     for (const std::wstring& own : own_names) {
         const std::wstring own_name = ComparedName(own);
         if (!own_name.empty() && own_name == name) return true;
@@ -338,23 +192,11 @@ ShareKind ShareKindOf(std::wstring_view path, const std::vector<std::wstring>& o
     return ServerNamesThisMachine(server, own_names) ? ShareKind::ThisMachine : ShareKind::Other;
 }
 
-bool RefusesSharePath(ShareKind kind, bool privileged) {
-    switch (kind) {
-        case ShareKind::None:
-            return false;
-        // This machine's disk is reachable by its drive letter, where every
-        // rule sees it; a share of it only hides where a path leads.
-        case ShareKind::ThisMachine:
-            return true;
-        // Another server's files are the same to a user's run as to that
-        // user anywhere; but a run with full rights (an administrator's or
-        // the system account's) cannot prove that another name or address
-        // (an alias, a second address, a name that resolves back) is not
-        // this machine, and it is the run that could do harm.
-        case ShareKind::Other:
-            return privileged;
-    }
-    return true;
+bool MayActOnFullPath(std::wstring_view full, bool privileged) {
+    if (!privileged) return true;
+    if (full.size() >= 4 && full.substr(0, 4) == L"\\\\?\\") full.remove_prefix(4);
+    return full.size() >= 3 && full[1] == L':' && full[2] == L'\\' &&
+           ((full[0] >= L'A' && full[0] <= L'Z') || (full[0] >= L'a' && full[0] <= L'z'));
 }
 
 }  // namespace win

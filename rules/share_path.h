@@ -28,16 +28,22 @@ enum class ShareKind {
 ShareKind ShareKindOf(std::wstring_view path, const std::vector<std::wstring>& own_names);
 
 // Whether a share's server name (as it stands between the separators)
-// names this machine: "localhost" and "*.localhost", any 127.x.y.z in any
-// spelling the address parser takes ("127.1", "0x7f000001"), "::1" in its
-// forms ("[::1]", "0:0:0:0:0:0:0:1", "0--1.ipv6-literal.net",
-// "::ffff:127.0.0.1"), the unspecified addresses, "." and "?", and any of
-// own_names (a..z without regard to case, trailing dots dropped). A name
-// that cannot be judged counts as this machine: empty, or with characters
-// outside printable ASCII, or a colon that makes no address.
+// names this machine: "localhost" and "*.localhost", "." and "?", any of
+// own_names (a..z without regard to case, trailing dots dropped), and any
+// address (IPv4 or IPv6 in any spelling), which is not told from this
+// machine's own. A name that cannot be judged counts as this machine too:
+// empty, or with characters outside printable ASCII.
 bool ServerNamesThisMachine(std::wstring_view server, const std::vector<std::wstring>& own_names);
 
-// Whether the program refuses to act on a path of that kind.
-bool RefusesSharePath(ShareKind kind, bool privileged);
+// Whether a run may act on a path as the system makes it full or final
+// ("\\?\C:\..." or "C:\..." on a drive; "\\?\UNC\server\share\...",
+// "\\?\Volume{...}\..." and the like otherwise). A run with full rights
+// (an administrator's or the system account's) acts on drives alone: it
+// cannot prove that a share's name or address (an alias, a second address,
+// a name that resolves back) is not this machine, whose disk a share would
+// show under a name that no protected folder or installation folder of
+// "C:\..." matches. Any other run can do no more through a share than its
+// user could.
+bool MayActOnFullPath(std::wstring_view full, bool privileged);
 
 }  // namespace win

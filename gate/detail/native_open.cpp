@@ -18,6 +18,7 @@ constexpr ULONG kOpenForBackupIntent = 0x00004000;
 constexpr ULONG kOpenReparsePoint = 0x00200000;
 constexpr ULONG kOpenedCreated = 2;
 constexpr ULONG kCaseInsensitive = 0x00000040;
+constexpr ULONG kDeleteOnClose = 0x00001000;
 
 // The native open, which alone takes a folder handle to open a name
 // relative to; looked up by name, as only one target has an import
@@ -93,10 +94,12 @@ NativeOpen OpenNative(HANDLE parent, std::wstring_view name, const NativeRequest
                                                     : 0;
     HANDLE handle = nullptr;
     NativeOpen result;
-    result.status = native.create(
-        &handle, request.access | SYNCHRONIZE, &object, &io, nullptr, FILE_ATTRIBUTE_NORMAL,
-        request.share, how,
-        kind | kSynchronousIoNonAlert | kOpenForBackupIntent | kOpenReparsePoint, nullptr, 0);
+    result.status =
+        native.create(&handle, request.access | SYNCHRONIZE, &object, &io, nullptr,
+                      request.attributes, request.share, how,
+                      kind | kSynchronousIoNonAlert | kOpenForBackupIntent | kOpenReparsePoint |
+                          (request.delete_on_close ? kDeleteOnClose : 0),
+                      nullptr, 0);
     if (result.status < 0) {
         result.error = native.error_of(result.status);
         return result;

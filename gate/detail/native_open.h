@@ -36,7 +36,9 @@ struct NativeRequest {
     Kind kind = Kind::Either;
     // The name exactly as a listing gave it, else in any letter case.
     bool exact_name = false;
-    PSECURITY_DESCRIPTOR security = nullptr;  // for a new entry only
+    PSECURITY_DESCRIPTOR security = nullptr;   // for a new entry only
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;  // for a new file only
+    bool delete_on_close = false;              // it goes when its last handle closes
 };
 
 // Opens `name` in the open folder `parent` (a single name, never "." or

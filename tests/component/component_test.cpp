@@ -80,12 +80,16 @@ protected:
     RecordedRun() : scratch_("component-recorded"), record_(scratch_ / "record.txt") {}
 
     void SetUp() override {
-        recorder_ = PathFromEnvironment("TEST_REGSVR32");
-        ASSERT_FALSE(recorder_.empty()) << "TEST_REGSVR32 is not set";
+        const std::string built = PathFromEnvironment("TEST_REGSVR32");
+        ASSERT_FALSE(built.empty()) << "TEST_REGSVR32 is not set";
+        // Only programs of the system folder are started.
+        recorder_ = SystemFolder() + "uninstaller-test-recorder.exe";
+        ASSERT_TRUE(CopyFileA(built.c_str(), recorder_.c_str(), FALSE)) << GetLastError();
         SetEnvironmentVariableA("REGSVR32_RECORD", record_.c_str());
     }
 
     void TearDown() override {
+        DeleteFileA(recorder_.c_str());
         SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);
         SetEnvironmentVariableA("REGSVR32_SLEEP_MS", nullptr);
     }
@@ -95,8 +99,10 @@ protected:
     // The recorder, started as the system's programs are.
     void Run(const std::string& command) {
         gate::PathSafety safety;
-        EXPECT_TRUE(gate::RunSystemProgram(win::Widen(recorder_, CP_ACP),
-                                           win::Widen(command, CP_ACP), safety));
+        const std::optional<gate::SystemProgram> program =
+            gate::SystemFolderProgram(win::Widen(recorder_, CP_ACP));
+        ASSERT_TRUE(program.has_value());
+        EXPECT_TRUE(gate::RunSystemProgram(*program, win::Widen(command, CP_ACP), safety));
     }
 
     ScratchFolder scratch_;
@@ -141,9 +147,15 @@ TEST_F(RecordedRun, RunsInTheSystemFolderWithOnlyTheSystemFoldersOnThePath) {
 
 TEST_F(RecordedRun, RunAndWaitReturnsWhenTheCommandCannotStart) {
     gate::PathSafety safety;
-    EXPECT_FALSE(gate::RunSystemProgram(L"", L"", safety));
-    EXPECT_FALSE(gate::RunSystemProgram(L"C:\\uninstaller-tests\\no such folder\\missing.exe",
-                                        L"missing.exe /u", safety));
+    // A program outside the system folder is never one to start.
+    EXPECT_FALSE(gate::SystemFolderProgram(L"").has_value());
+    EXPECT_FALSE(gate::SystemFolderProgram(L"C:\\uninstaller-tests\\no such folder\\missing.exe")
+                     .has_value());
+    EXPECT_FALSE(gate::SystemFolderProgram(win::Widen(SystemFolder(), CP_ACP)).has_value());
+    const std::optional<gate::SystemProgram> missing =
+        gate::SystemFolderProgram(win::Widen(SystemFolder() + "uninstaller-missing.exe", CP_ACP));
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_FALSE(gate::RunSystemProgram(*missing, L"missing.exe /u", safety));
 
     EXPECT_TRUE(RunningChildren().empty());
     EXPECT_EQ(Record(), "");  // nothing else was started in its place

@@ -26,6 +26,11 @@ TEST(DebrisRules, FoldersThatAreNoFullPathHaveWildcardsOrAreProtectedAreErrors) 
         {"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Harbor Notes", ""},
         {"C:\\Users\\Ann\\AppData\\Roaming\\Harbor", ""},
         {"\\\\server\\share\\Harbor", ""},
+        // This computer's disk through a share, in any spelling.
+        {"\\\\localhost\\C$\\Harbor", "through a share"},
+        {"\\\\127.0.0.1\\c$\\Harbor", "through a share"},
+        {"//LOCALHOST/C$/Harbor", "through a share"},
+        {"\\\\?\\UNC\\localhost\\C$\\Harbor", "through a share"},
         {"C:\\Windows\\Harbor", ""},
         {"", "empty path"},
         {"Harbor", "not a full path"},

@@ -9,7 +9,6 @@
 
 namespace {
 
-using win::RefusesSharePath;
 using win::ShareKind;
 using win::ShareKindOf;
 
@@ -125,18 +124,12 @@ TEST(ShareKindOf, EverySpellingOfAShareOfAnotherServerIsOther) {
             {L"\\\\.\\UNC\\localhost\\..\\server\\share", kOther},
             {L"\\\\.\\.\\UNC\\\\server\\share", kOther},
             {L"\\\\.\\UNC.\\server\\share", kOther},
-            // Addresses of other machines; names that only start like this one's.
-            {L"\\\\192.168.1.20\\share", kOther},
-            {L"\\\\128.0.0.1\\share", kOther},
-            {L"\\\\[fe80::1]\\share", kOther},
-            {L"\\\\fe80--1s4.ipv6-literal.net\\share", kOther},
-            {L"\\\\::ffff:192.168.1.20\\share", kOther},
+            // Names that only start like this one's.
             {L"\\\\localhost2\\share", kOther},
             {L"\\\\localhostx.example.com\\share", kOther},
             {L"\\\\harbor-pc2\\share", kOther},
             {L"\\\\harbor-pc.corp\\share", kOther},
             {L"\\\\server@SSL@443\\DavWWWRoot", kOther},
-            {L"\\\\12345\\share", kOther},
         },
         kOwnNames);
 }
@@ -145,6 +138,14 @@ TEST(ShareKindOf, EverySpellingOfAShareOfThisMachineIsThisMachine) {
     ExpectKinds(
         {
             {L"\\\\localhost\\C$\\x", kThis},
+            // Every address, another machine's too: which are this machine's
+            // own is not told from the text.
+            {L"\\\\192.168.1.20\\share", kThis},
+            {L"\\\\128.0.0.1\\share", kThis},
+            {L"\\\\[fe80::1]\\share", kThis},
+            {L"\\\\fe80--1s4.ipv6-literal.net\\share", kThis},
+            {L"\\\\::ffff:192.168.1.20\\share", kThis},
+            {L"\\\\12345\\share", kThis},
             {L"\\\\LOCALHOST\\c$", kThis},
             {L"\\\\localhost.\\C$", kThis},
             {L"//localhost/C$/x", kThis},
@@ -245,13 +246,37 @@ TEST(ShareKindOf, OwnNamesAreThoseTheCallerGives) {
     ExpectKinds({{L"\\\\HARBOR-PC\\C$", kThis}}, {L"harbor-pc."});
 }
 
-TEST(RefusesSharePath, ThisMachineAlwaysAnotherServerInAPrivilegedRun) {
-    EXPECT_FALSE(RefusesSharePath(ShareKind::None, false));
-    EXPECT_FALSE(RefusesSharePath(ShareKind::None, true));
-    EXPECT_TRUE(RefusesSharePath(ShareKind::ThisMachine, false));
-    EXPECT_TRUE(RefusesSharePath(ShareKind::ThisMachine, true));
-    EXPECT_FALSE(RefusesSharePath(ShareKind::Other, false));
-    EXPECT_TRUE(RefusesSharePath(ShareKind::Other, true));
+// The paths the system gives for an entry reached through a share of this
+// machine, or through anything but a drive: a run with full rights acts on
+// none of them, any other run on all.
+TEST(MayActOnFullPath, APrivilegedRunActsOnDrivesAlone) {
+    struct Case {
+        const wchar_t* path;
+        bool on_a_drive;
+    };
+    const Case cases[] = {
+        {L"C:\\Program Files\\App", true},
+        {L"\\\\?\\C:\\Program Files\\App", true},
+        {L"\\\\?\\d:\\", true},
+        {L"\\\\?\\UNC\\localhost\\C$\\Windows", false},
+        {L"\\\\?\\UNC\\127.0.0.1\\C$\\Users\\ann", false},
+        {L"\\\\?\\UNC\\HARBOR-PC\\C$\\Users", false},
+        {L"\\\\?\\UNC\\[::1]\\C$", false},
+        {L"\\\\?\\UNC\\server\\share\\App", false},
+        {L"\\\\localhost\\C$\\Windows", false},
+        {L"\\\\?\\Volume{4f0e1a2b-0000-0000-0000-100000000000}\\Windows", false},
+        {L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume2\\Windows", false},
+        {L"\\\\.\\C:\\Windows", false},
+        {L"C:", false},
+        {L"C:Windows", false},
+        {L"1:\\x", false},
+        {L"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(win::MayActOnFullPath(c.path, true), c.on_a_drive);
+        EXPECT_TRUE(win::MayActOnFullPath(c.path, false));
+    }
 }
 
 }  // namespace
