@@ -77,7 +77,7 @@ ElevationType TokenElevation() {
 // way to ask).
 bool RunElevatedCopy(const std::wstring& arguments, DWORD& exit_code, win::Log& log) {
     const gate::ElevatedStart started = gate::StartThisProgramElevated(arguments);
-    log.Line(win::log_text::kElevatedCopy + win::ModulePathW().value_or(L"") + L" " + arguments +
+    log.Line(win::log_text::kElevatedCopy + started.program + L" " + arguments +
              (started.error == 0 ? L": started"
                                  : L": not started (error " + win::Decimal(started.error) + L")"));
     if (started.error != 0) return false;

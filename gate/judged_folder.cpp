@@ -28,35 +28,23 @@ bool IsRefusal(DWORD error) {
 // each as itself: a link anywhere on its way stays with all behind it.
 // One that goes only when empty may be reached through links on its way,
 // and then goes only where the rule allows on both chains (DeleteJudged);
-// the folder itself is opened as itself.
-GateEntry Open(const std::wstring& full, Listed listed, DWORD access, PathSafety& safety) {
-    GateEntry entry;
-    if (listed == Listed::Whole) {
-        ChainOpening chain = OpenFolderChain(full, false, safety, access);
-        if (chain.folder) {
-            entry.handle = std::move(*chain.folder).Release(detail::Passkey());
-        } else {
-            entry.error = chain.error;
-        }
-        return entry;
+// the folder itself is held as itself. The error, where none is held.
+DWORD Open(const std::wstring& full, Listed listed, DWORD access, PathSafety& safety,
+           std::optional<HeldFolder>& held) {
+    if (listed == Listed::WhenEmpty) {
+        held = HeldFolder::Open(full, access);
+        return held ? 0 : GetLastError();
     }
-    entry.handle.reset(
-        CreateFileW(full.c_str(), access | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!entry.handle) {
-        entry.error = GetLastError();
-        return entry;
+    ChainOpening chain = OpenFolderChain(full, false, safety, access | READ_CONTROL);
+    if (!chain.folder) return chain.error;
+    win::UniqueFile handle = std::move(*chain.folder).Release(detail::Passkey());
+    std::optional<std::wstring> final = win::FinalPathOf(handle.get());
+    if (!final) return GetLastError();
+    if (final->size() > 1 && final->back() == L'\\' && !win::IsRootFolder(*final)) {
+        final->pop_back();
     }
-    const std::optional<DWORD> attributes = win::AttributesOf(entry.handle.get());
-    if (!attributes || win::IsReparsePoint(*attributes)) {
-        entry.error = attributes ? ERROR_CANT_ACCESS_FILE : GetLastError();
-        entry.handle.reset();
-    } else if (!(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        entry.handle.reset();
-        entry.error = ERROR_DIRECTORY;
-    }
-    return entry;
+    held.emplace(detail::Passkey(), std::move(handle), std::move(*final));
+    return 0;
 }
 
 // Some systems open a link's target even when asked for the link: the
@@ -79,7 +67,7 @@ FolderJudgement JudgeInstallationFolder(std::optional<HeldFolder>& folder) {
     FolderJudgement judged;
     if (!folder) return judged;
     if (RefusedAsShare(folder->Path()) ||
-        IsProtectedFolder(folder, ProtectedFolders(SystemFolderQueries()))) {
+        IsProtectedFinalPath(folder->Path(), SystemProtectedFinalPaths())) {
         judged.refusal = {win::Outcome::Protected, 0};
         return judged;
     }
@@ -96,13 +84,13 @@ FolderJudgement OpenListedFolder(const std::wstring& full, const FolderLimits& l
         judged.refusal = {win::Outcome::LeftUnsafe, 0};
         return judged;
     }
-    GateEntry opened = Open(full, listed, DELETE | READ_CONTROL, safety);
-    const DWORD refused = opened.handle ? 0 : opened.error;
-    if (IsRefusal(refused) && listed == Listed::Whole) {
-        opened = Open(full, listed, READ_CONTROL, safety);
-    }
-    if (!opened.handle) {
-        judged.refusal = NotOpened(opened.error);
+    std::optional<HeldFolder> held;
+    const DWORD refused = Open(full, listed, DELETE, safety, held);
+    const DWORD error = IsRefusal(refused) && listed == Listed::Whole
+                            ? Open(full, listed, 0, safety, held)
+                            : refused;
+    if (!held) {
+        judged.refusal = NotOpened(error);
         // A protected folder stays as protected, whatever lies on its way.
         if (judged.refusal.outcome == win::Outcome::Link &&
             IsProtectedFinalPath(full, limits.protected_folders)) {
@@ -110,33 +98,25 @@ FolderJudgement OpenListedFolder(const std::wstring& full, const FolderLimits& l
         }
         return judged;
     }
-    std::optional<std::wstring> final = win::FinalPathOf(opened.handle.get());
-    if (!final) {
-        judged.refusal = {win::Outcome::Failed, GetLastError()};
-        return judged;
-    }
-    if (final->size() > 1 && final->back() == L'\\' && !win::IsRootFolder(*final)) {
-        final->pop_back();
-    }
-    if (RefusedAsShare(*final)) {
+    const std::wstring& final = held->Path();
+    if (RefusedAsShare(final)) {
         judged.refusal = {win::Outcome::LeftUnsafe, 0};
         return judged;
     }
     const bool installation = limits.install_folder.empty()
                                   ? listed == Listed::Whole
-                                  : win::IsSameOrInsideIgnoringCase(limits.install_folder, *final);
-    if (win::IsRootFolder(*final) || IsProtectedFinalPath(*final, limits.protected_folders) ||
+                                  : win::IsSameOrInsideIgnoringCase(limits.install_folder, final);
+    if (win::IsRootFolder(final) || IsProtectedFinalPath(final, limits.protected_folders) ||
         installation) {
         judged.refusal = {win::Outcome::Protected, 0};
         return judged;
     }
-    if (listed == Listed::WhenEmpty && !LiesWhereNamed(*final, full)) {
+    if (listed == Listed::WhenEmpty && !LiesWhereNamed(final, full)) {
         judged.refusal = {win::Outcome::Link, 0};
         return judged;
     }
-    judged.folder.emplace(detail::Passkey(),
-                          HeldFolder(detail::Passkey(), std::move(opened.handle), *final), full,
-                          refused);
+    // Held without DELETE, a folder that goes whole may still be emptied.
+    judged.folder.emplace(detail::Passkey(), std::move(*held), full, refused);
     return judged;
 }
 

@@ -78,6 +78,8 @@ std::vector<std::wstring> SystemProfiles() {
     return profiles;
 }
 
+std::optional<std::vector<std::wstring>> g_system_final_paths;
+
 }  // namespace
 
 const FolderQueries& SystemFolderQueries() {
@@ -157,6 +159,16 @@ std::vector<std::wstring> FinalPathsOf(const std::vector<std::wstring>& folders)
         }
     }
     return final_paths;
+}
+
+const std::vector<std::wstring>& SystemProtectedFinalPaths() {
+    // A plain value rather than a local static: the program has one
+    // thread, and a guarded static would bring in the runtime's exception
+    // support.
+    if (!g_system_final_paths) {
+        g_system_final_paths = FinalPathsOf(ProtectedFolders(SystemFolderQueries()));
+    }
+    return *g_system_final_paths;
 }
 
 bool IsProtectedFinalPath(const std::wstring& identity,

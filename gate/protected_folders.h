@@ -53,6 +53,11 @@ bool IsProtectedFolder(const std::optional<HeldFolder>& folder,
 // IsProtectedFinalPath compares with, resolved once for many checks.
 std::vector<std::wstring> FinalPathsOf(const std::vector<std::wstring>& folders);
 
+// The running system's protected folders as FinalPathsOf resolves them,
+// asked for at the first call and kept: the removal and the finishing
+// judge against the same list, which takes many opens to make.
+const std::vector<std::wstring>& SystemProtectedFinalPaths();
+
 // The same for a folder known by the final path of an open handle to it,
 // against protected folders as FinalPathsOf resolves them.
 bool IsProtectedFinalPath(const std::wstring& identity,

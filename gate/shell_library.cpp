@@ -37,18 +37,18 @@ std::wstring ShellFolderPath(int csidl) {
 
 ElevatedStart StartThisProgramElevated(const std::wstring& arguments) {
     ElevatedStart started;
-    const std::optional<std::wstring> program = win::ModulePathW();
+    started.program = win::ModulePathW().value_or(L"");
     using Call = BOOL WINAPI(SHELLEXECUTEINFOW*);
     Call* const call = ShellFunction<Call>("ShellExecuteExW");
-    if (!program || !call) {
-        started.error = program ? ERROR_PROC_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+    if (started.program.empty() || !call) {
+        started.error = started.program.empty() ? ERROR_FILE_NOT_FOUND : ERROR_PROC_NOT_FOUND;
         return started;
     }
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     info.lpVerb = L"runas";
-    info.lpFile = program->c_str();
+    info.lpFile = started.program.c_str();
     info.lpParameters = arguments.c_str();
     info.nShow = SW_SHOWNORMAL;
     if (!call(&info)) {

@@ -21,6 +21,7 @@ std::wstring ShellFolderPath(int csidl);
 // given: the process, or why it did not start (declined, or no way to ask;
 // ERROR_PROC_NOT_FOUND where shell32 cannot be loaded).
 struct [[nodiscard]] ElevatedStart {
+    std::wstring program;  // this program's path, empty where it cannot be told
     win::UniqueKernelHandle process;
     unsigned long error = 0;
 };

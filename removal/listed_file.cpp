@@ -1,6 +1,5 @@
 #include "removal/listed_file.h"
 
-#include "removal/restart_step.h"
 #include "gate/entry_deletion.h"
 #include "gate/folder_probe.h"
 #include "gate/restart_delete.h"
@@ -40,7 +39,9 @@ StepResult AtRestart(const gate::OpenedEntry& file, DWORD error, gate::PathSafet
     if (!folder || gate::ProbeFolderChange(*folder) != 0) {
         return {win::Outcome::Failed, error};
     }
-    return ScheduleForRestart(file, safety, error);
+    // Refused, the failure that led here says why the file stays.
+    const StepResult scheduled = gate::DeleteAtRestart(file, safety);
+    return {scheduled.outcome, scheduled.outcome == win::Outcome::Failed ? error : 0};
 }
 
 }  // namespace

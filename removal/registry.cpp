@@ -1,13 +1,7 @@
 #include "removal/registry.h"
 
-#include <optional>
-
-#include "rules/protected_keys.h"
-#include "rules/real_key_name.h"
-#include "rules/root_names.h"
-#include "win/code_page.h"
 #include "gate/registry_key.h"
-#include "win/lead_byte.h"
+#include "rules/root_names.h"
 
 namespace removal {
 namespace {

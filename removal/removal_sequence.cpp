@@ -41,8 +41,8 @@ struct SystemActions {
     void WholeFolder(int, const std::string& path) {
         Settle();
         const std::wstring wide = Wide(path);
-        const WholeFolderResult removed =
-            RemoveWholeFolder(wide, {ProtectedFolders(), install_folder}, safety, log);
+        const WholeFolderResult removed = RemoveWholeFolder(
+            wide, {gate::SystemProtectedFinalPaths(), install_folder}, safety, log);
         if (removed.some_at_restart) outcome.scheduled_for_restart = true;
         Note(L"folder and everything in it", wide, removed.folder, true);
     }
@@ -55,7 +55,8 @@ struct SystemActions {
     void EmptyFolder(int, const std::string& path) {
         Settle();
         const std::wstring wide = Wide(path);
-        Note(L"empty folder", wide, RemoveEmptyFolder(wide, ProtectedFolders(), safety));
+        Note(L"empty folder", wide,
+             RemoveEmptyFolder(wide, gate::SystemProtectedFinalPaths(), safety));
     }
     void EmptyKey(int, const std::string& root, const std::string& key) {
         Settle();
@@ -144,19 +145,9 @@ struct SystemActions {
 
     std::wstring Wide(const std::string& text) const { return description::WideText(text, form); }
 
-    // Where the protected folders lie, asked for at first use.
-    const std::vector<std::wstring>& ProtectedFolders() {
-        if (!protected_folders) {
-            protected_folders =
-                gate::FinalPathsOf(gate::ProtectedFolders(gate::SystemFolderQueries()));
-        }
-        return *protected_folders;
-    }
-
     win::Log& log;
     description::TextForm form;
     const std::wstring& install_folder;
-    std::optional<std::vector<std::wstring>> protected_folders;
     gate::PathSafety safety;
     ListedFiles files;
     ValueDeletion value_deletion;
@@ -184,7 +175,7 @@ bool AnyStillThere(const std::vector<std::wstring>& files) {
 
 RemovalOutcome RemoveRecordedItems(description::IniReader& ini, const std::string& app_key,
                                    const std::wstring& install_folder, win::Log& log) {
-    SystemActions actions{log, ini.Form(), install_folder, std::nullopt, {}, {}, {}, {}, {}};
+    SystemActions actions{log, ini.Form(), install_folder, {}, {}, {}, {}, {}};
     Servers servers{actions};
     WalkFiles(ini, servers);
     WalkRecordedItems(ini, app_key, actions);

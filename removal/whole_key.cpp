@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "rules/protected_keys.h"
 #include "removal/registry.h"
 #include "rules/root_names.h"

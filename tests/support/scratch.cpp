@@ -184,4 +184,36 @@ void DeleteRegTree(HKEY root, const std::string& key) {
     RegDeleteKeyA(root, key.c_str());
 }
 
+namespace {
+
+const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char kPending[] = "PendingFileRenameOperations";
+
+}  // namespace
+
+std::string PendingRestartData() {
+    win::UniqueKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.put()) !=
+        ERROR_SUCCESS) {
+        return {};
+    }
+    DWORD size = 0;
+    if (RegQueryValueExA(key.get(), kPending, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+        return {};
+    }
+    std::string data(size, '\0');
+    RegQueryValueExA(key.get(), kPending, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
+                     &size);
+    data.resize(size);
+    return data;
+}
+
+void ClearPendingRestartOperations() {
+    win::UniqueKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.put()) ==
+        ERROR_SUCCESS) {
+        RegDeleteValueA(key.get(), kPending);
+    }
+}
+
 }  // namespace test_support

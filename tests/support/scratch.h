@@ -59,4 +59,11 @@ bool RegValueExists(HKEY root, const std::string& key, const std::string& name);
 bool RegKeyExists(HKEY root, const std::string& key);
 void DeleteRegTree(HKEY root, const std::string& key);
 
+// What the next restart is to delete or rename, as the system keeps it in
+// PendingFileRenameOperations: strings each ended by a null, a source
+// ("\??\C:\...") followed by its target, empty for a deletion; empty
+// when nothing waits.
+std::string PendingRestartData();
+void ClearPendingRestartOperations();
+
 }  // namespace test_support

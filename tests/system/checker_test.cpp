@@ -238,7 +238,8 @@ TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
     const std::string ansi = scratch / "cyrillic-1251.ini";
     const std::string unicode = scratch / "cyrillic-utf8.ini";
     const std::string zhe = scratch / "zhe.ini";
-    const std::string name_utf8 = "\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5";
+    const std::string name_utf8 =
+        "\xD0\xA3\xD0\xB4\xD0\xB0\xD0\xBB\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5";
     // "Удаление" in code page 1251, and in UTF-8 after the mark; "Ж" has no
     // equivalent in 1252.
     WriteFileBytes(ansi, "[uninstall12]\r\nappname=\xD3\xE4\xE0\xEB\xE5\xED\xE8\xE5\r\n6=ok\r\n");
@@ -262,7 +263,10 @@ TEST(CheckerCodePages, ConvertsWithTheSystemsFunctions) {
          0,
          {"DisplayName = " + name_utf8 + "\r\n"},
          {"byte-order mark", "outside ASCII"}},
-        {"--json --codepage 932 \"" + unicode + "\"", 0, {"\"app_name\": \"" + name_utf8 + "\""}, {}},
+        {"--json --codepage 932 \"" + unicode + "\"",
+         0,
+         {"\"app_name\": \"" + name_utf8 + "\""},
+         {}},
         {"\"" + zhe + "\"", 0, {"AppKey: \xD0\x96\r\n"}, {"no equivalent"}},
         {"--codepage 12345 \"" + zhe + "\"", 2, {"code page 12345 is not available here"}, {}},
     };

@@ -35,10 +35,9 @@ TEST(HeldDescription, ChangesAfterTheWindowShowsTakeNoEffect) {
     inst.WriteFile("viewer.exe");
     const std::string victim = inst.Scratch() / "victim.txt";
     WriteFileBytes(victim, "keep");
-    const std::string changed =
-        DescriptionListing(inst, "").replace(DescriptionListing(inst, "").find("count=1"), 7,
-                                             "count=2") +
-        "2=" + victim + "\r\n";
+    const std::string changed = DescriptionListing(inst, "").replace(
+                                    DescriptionListing(inst, "").find("count=1"), 7, "count=2") +
+                                "2=" + victim + "\r\n";
     const std::string side = inst.Scratch() / "side.ini";
 
     ProgramRun run(inst.Exe());

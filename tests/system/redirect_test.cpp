@@ -33,35 +33,14 @@ void SwapForLink(const std::string& folder, const std::string& target, const std
             [&] { return LeadsTo(folder, mark); });
 }
 
-const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
-const char kPending[] = "PendingFileRenameOperations";
-
+// What the next restart is to do, one string after another, upper-cased.
 std::string PendingText() {
-    win::UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.put()) !=
-        ERROR_SUCCESS) {
-        return {};
-    }
-    DWORD size = 0;
-    if (RegQueryValueExA(key.get(), kPending, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
-        return {};
-    }
-    std::string data(size, '\0');
-    RegQueryValueExA(key.get(), kPending, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
-                     &size);
+    std::string data = PendingRestartData();
     for (char& c : data) {
         if (c == '\0') c = '|';
     }
     CharUpperBuffA(data.data(), static_cast<DWORD>(data.size()));
     return data;
-}
-
-void ClearPending() {
-    win::UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.put()) ==
-        ERROR_SUCCESS) {
-        RegDeleteValueA(key.get(), kPending);
-    }
 }
 
 std::string Upper(std::string text) {
@@ -79,7 +58,7 @@ void Uninstall(const Installation& inst) {
 // swapped for a link afterwards, the folder would lead the restart's
 // deletion elsewhere. One in a folder only root may change still is.
 TEST(Redirect, RestartSchedulesNothingInAFolderAnyoneMayChange) {
-    ClearPending();
+    ClearPendingRestartOperations();
     Installation inst("redirect-restart", "App");
     const std::string shared = inst.Folder() + "shared";
     inst.WriteFile("shared\\held.dat");
@@ -106,7 +85,7 @@ TEST(Redirect, RestartSchedulesNothingInAFolderAnyoneMayChange) {
     EXPECT_EQ(ReadFileBytes(other + "\\held.dat"), "keep");
     EXPECT_EQ(ReadFileBytes(other + "\\bystander.txt"), "keep");
     EXPECT_FALSE(FileExists(inst.Folder() + "viewer.exe"));
-    ClearPending();
+    ClearPendingRestartOperations();
 }
 
 // A listed path that runs through a link in a folder anyone may change

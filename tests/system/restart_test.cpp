@@ -16,25 +16,11 @@ namespace {
 
 using namespace test_support;
 
-const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
-const char kPending[] = "PendingFileRenameOperations";
-
 // The paths the system is to delete at the next restart, in order, as it
 // keeps them ("\??\C:\..."), upper-cased. Renames are not expected here.
 std::vector<std::string> PendingDeletes() {
-    win::UniqueKey key;
     std::vector<std::string> paths;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.put()) !=
-        ERROR_SUCCESS) {
-        return paths;
-    }
-    DWORD size = 0;
-    if (RegQueryValueExA(key.get(), kPending, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
-        return paths;
-    }
-    std::string data(size, '\0');
-    RegQueryValueExA(key.get(), kPending, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
-                     &size);
+    const std::string data = PendingRestartData();
     // Pairs of source and target; an empty target is a deletion.
     std::vector<std::string> strings;
     for (size_t at = 0; at < data.size();) {
@@ -51,14 +37,6 @@ std::vector<std::string> PendingDeletes() {
         paths.push_back(upper);
     }
     return paths;
-}
-
-void ClearPendingDeletes() {
-    win::UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.put()) ==
-        ERROR_SUCCESS) {
-        RegDeleteValueA(key.get(), kPending);
-    }
 }
 
 std::string Pending(const std::string& path) {
@@ -90,8 +68,8 @@ std::string CaseName(const ::testing::TestParamInfo<RestartCase>& param) {
 
 class FilesInUse : public ::testing::TestWithParam<RestartCase> {
 protected:
-    void SetUp() override { ClearPendingDeletes(); }
-    void TearDown() override { ClearPendingDeletes(); }
+    void SetUp() override { ClearPendingRestartOperations(); }
+    void TearDown() override { ClearPendingRestartOperations(); }
 };
 
 TEST_P(FilesInUse, StayUntilTheNextRestartAndTheMessageSaysSo) {
@@ -161,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Key7, FilesInUse,
 // A listed folder that keeps a listed file in use goes at the restart too,
 // after the file, and so does a listed folder that keeps that folder.
 TEST(FoldersInUse, ListedFoldersGoAtTheRestartAfterWhatTheyKeep) {
-    ClearPendingDeletes();
+    ClearPendingRestartOperations();
     Installation inst("restart-debris");
     const std::string outer = inst.Scratch() / "Common Files";
     const std::string inner = outer + "\\Harbor";
@@ -191,7 +169,7 @@ TEST(FoldersInUse, ListedFoldersGoAtTheRestartAfterWhatTheyKeep) {
     ASSERT_TRUE(RunAndWait("wineboot.exe -r", 60000));
     EXPECT_FALSE(FolderExists(outer));
     EXPECT_TRUE(PendingDeletes().empty());
-    ClearPendingDeletes();
+    ClearPendingRestartOperations();
 }
 
 }  // namespace

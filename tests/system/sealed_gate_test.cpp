@@ -27,8 +27,6 @@ using namespace test_support;
 // restart.
 constexpr DWORD kLeftBehind = 1603;
 
-const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
-const char kPending[] = "PendingFileRenameOperations";
 const char kProfileList[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 const char kAnnSid[] = "S-1-5-21-1111111111-2222222222-3333333333-1001";
 const char kMarker[] = "UninstallerTestsMarker";
@@ -37,19 +35,7 @@ const char kMarker[] = "UninstallerTestsMarker";
 // them ("\??\C:\...").
 std::vector<std::string> PendingPaths() {
     std::vector<std::string> paths;
-    win::UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.put()) !=
-        ERROR_SUCCESS) {
-        return paths;
-    }
-    DWORD size = 0;
-    if (RegQueryValueExA(key.get(), kPending, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
-        return paths;
-    }
-    std::string data(size, '\0');
-    RegQueryValueExA(key.get(), kPending, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
-                     &size);
-    data.resize(size);
+    const std::string data = PendingRestartData();
     for (size_t at = 0; at < data.size();) {
         const size_t end = data.find('\0', at);
         const std::string path = data.substr(at, end == std::string::npos ? end : end - at);
@@ -58,14 +44,6 @@ std::vector<std::string> PendingPaths() {
         at = end + 1;
     }
     return paths;
-}
-
-void ClearPendingDeletes() {
-    win::UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.put()) ==
-        ERROR_SUCCESS) {
-        RegDeleteValueA(key.get(), kPending);
-    }
 }
 
 // Whether the text holds the line, whatever ends its lines.
@@ -298,8 +276,8 @@ const Entry kEntries[] = {
 
 class WholeEntryStays : public ::testing::TestWithParam<Entry> {
 protected:
-    void SetUp() override { ClearPendingDeletes(); }
-    void TearDown() override { ClearPendingDeletes(); }
+    void SetUp() override { ClearPendingRestartOperations(); }
+    void TearDown() override { ClearPendingRestartOperations(); }
 };
 
 TEST_P(WholeEntryStays, WithEverythingInIt) {

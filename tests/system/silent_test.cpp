@@ -21,17 +21,6 @@ using namespace test_support;
 
 const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample_Viewer_1_5";
 const char kValues[] = "Software\\UninstallerTests\\Silent";
-const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
-
-// What the system would delete at the next restart: a file in use leaves
-// its deletion there.
-void ClearPendingDeletes() {
-    win::UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.put()) ==
-        ERROR_SUCCESS) {
-        RegDeleteValueA(key.get(), "PendingFileRenameOperations");
-    }
-}
 
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -97,7 +86,7 @@ protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
     static void Clean() {
-        ClearPendingDeletes();
+        ClearPendingRestartOperations();
         DeleteRegTree(HKEY_CURRENT_USER, kValues);
         DeleteRegTree(HKEY_LOCAL_MACHINE, kEntry);
     }
@@ -311,7 +300,7 @@ TEST_F(RunLog, EachItemWithWhatBecameOfIt) {
     const std::string batch = starts_with("batch file ");
     EXPECT_NE(batch.find("cmd.exe"), std::string::npos) << batch;
     EXPECT_NE(batch.find(": started"), std::string::npos) << batch;
-    ClearPendingDeletes();
+    ClearPendingRestartOperations();
 }
 
 TEST_F(RunLog, WindowRunWritesItAsItGoes) {

@@ -22,34 +22,13 @@ using namespace test_support;
 
 const char kKeys[] = "Software\\UninstallerTests\\Whole";
 const char kTarget[] = "Software\\UninstallerTests\\WholeTarget";  // below HKEY_LOCAL_MACHINE
-const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
-const char kPending[] = "PendingFileRenameOperations";
 
 bool PendingDelete(const std::string& path) {
-    win::UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, key.put()) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    DWORD size = 0;
-    if (RegQueryValueExA(key.get(), kPending, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
-        return false;
-    }
-    std::string data(size, '\0');
-    RegQueryValueExA(key.get(), kPending, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
-                     &size);
+    std::string data = PendingRestartData();
     std::string wanted = "\\??\\" + path;
     CharUpperBuffA(wanted.data(), static_cast<DWORD>(wanted.size()));
     CharUpperBuffA(data.data(), static_cast<DWORD>(data.size()));
     return data.find(wanted + '\0') != std::string::npos;
-}
-
-void ClearPendingDeletes() {
-    win::UniqueKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.put()) ==
-        ERROR_SUCCESS) {
-        RegDeleteValueA(key.get(), kPending);
-    }
 }
 
 // One listed folder or key: how it is made, what the log says of it,
@@ -72,11 +51,11 @@ class WholeLists : public ::testing::Test {
 protected:
     void SetUp() override {
         Clean();
-        ClearPendingDeletes();
+        ClearPendingRestartOperations();
     }
     void TearDown() override {
         Clean();
-        ClearPendingDeletes();
+        ClearPendingRestartOperations();
     }
     static void Clean() {
         DeleteTreeAsItself(HKEY_CURRENT_USER, kKeys);
