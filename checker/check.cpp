@@ -131,7 +131,7 @@ public:
     }
 
     // The actions of the walk: each step is recorded and its entry checked.
-    void File(int n, const std::string& path, bool com_server) {
+    void File(int n, const std::string& path, bool com_server, description::View) {
         PlannedStep step;
         step.kind = PlannedStep::Kind::File;
         step.unregister = com_server;
@@ -159,7 +159,7 @@ public:
     }
 
     void RegistryValue(int n, const std::string& root, const std::string& key,
-                       const std::string& value) {
+                       const std::string& value, description::View) {
         const std::string section = "reg" + EntryName(n);
         const std::string selected = removal::kRootNames[removal::RootIndexFromName(root)];
         PlannedStep step;
@@ -191,7 +191,7 @@ public:
         }
     }
 
-    void Shortcut(int n, const std::string& path) {
+    void Shortcut(int n, const std::string& path, description::View) {
         PlannedStep step;
         step.kind = PlannedStep::Kind::Shortcut;
         step.path = path;
@@ -202,19 +202,19 @@ public:
         Remember(kShortcuts, n, path);
     }
 
-    void WholeFolder(int n, const std::string& path) {
+    void WholeFolder(int n, const std::string& path, description::View) {
         PlanFolder(
             PlannedStep::Kind::WholeFolder, kWholeFolders, n, path,
             WholeFolderProblem(path, lead_, options_.install_dir),
             FolderRefusal(path, lead_, options_.install_dir, FolderList::Whole, full_rights_));
     }
 
-    void WholeKey(int n, const std::string& root, const std::string& key) {
+    void WholeKey(int n, const std::string& root, const std::string& key, description::View) {
         PlanKey(PlannedStep::Kind::WholeKey, kWholeKeys, n, root, key);
     }
 
     // One that holds the installation folder goes after it, from the batch file.
-    void EmptyFolder(int n, const std::string& path) {
+    void EmptyFolder(int n, const std::string& path, description::View) {
         const std::string stays =
             FolderRefusal(path, lead_, options_.install_dir, FolderList::WhenEmpty, full_rights_);
         const bool after_installation =
@@ -227,12 +227,12 @@ public:
         result_.plan.pop_back();
     }
 
-    void EmptyKey(int n, const std::string& root, const std::string& key) {
+    void EmptyKey(int n, const std::string& root, const std::string& key, description::View) {
         PlanKey(PlannedStep::Kind::EmptyKey, kEmptyKeys, n, root, key);
     }
 
     // Under HKEY_CURRENT_USER too, where a per-user installation puts it.
-    void UninstallEntry(const std::string& key) {
+    void UninstallEntry(const std::string& key, description::View) {
         for (const char* root : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"}) {
             PlannedStep step;
             step.kind = PlannedStep::Kind::UninstallEntry;

@@ -32,17 +32,17 @@ namespace {
 // the order of the items, and what stays is noted.
 struct SystemActions {
     // Every server was unregistered before this walk (Servers below).
-    void File(int, const std::string& path, bool) { Delete(L"file", Wide(path)); }
+    void File(int, const std::string& path, bool, description::View) { Delete(L"file", Wide(path)); }
     void RegistryValue(int, const std::string& root, const std::string& key,
-                       const std::string& value) {
+                       const std::string& value, description::View) {
         Settle();
         const StepResult deleted = value_deletion.Delete(root, Wide(key), Wide(value));
         NoteClasses(root, key, deleted);
         Note(L"registry value", Wide(root + "\\" + key + "\\" + value), deleted);
     }
-    void Shortcut(int, const std::string& path) { Delete(L"shortcut", Wide(path)); }
+    void Shortcut(int, const std::string& path, description::View) { Delete(L"shortcut", Wide(path)); }
     // Whatever stays of these is told: the description asked for all of it.
-    void WholeFolder(int, const std::string& path) {
+    void WholeFolder(int, const std::string& path, description::View) {
         Settle();
         const std::wstring wide = Wide(path);
         const WholeFolderResult removed = RemoveWholeFolder(
@@ -50,7 +50,7 @@ struct SystemActions {
         if (removed.some_at_restart) outcome.scheduled_for_restart = true;
         Note(L"folder and everything in it", wide, removed.folder, true);
     }
-    void WholeKey(int, const std::string& root, const std::string& key) {
+    void WholeKey(int, const std::string& root, const std::string& key, description::View) {
         Settle();
         const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
         const StepResult removed = RemoveWholeKey(root, Wide(key), log);
@@ -58,7 +58,7 @@ struct SystemActions {
         Note(L"key and everything in it", Wide(named), removed, true);
     }
     // What is not empty stays without a word: only the log tells.
-    void EmptyFolder(int, const std::string& path) {
+    void EmptyFolder(int, const std::string& path, description::View) {
         Settle();
         const std::wstring wide = Wide(path);
         EmptyFolderResult removed =
@@ -68,7 +68,7 @@ struct SystemActions {
             outcome.after_installation.push_back(std::move(*removed.after_installation));
         }
     }
-    void EmptyKey(int, const std::string& root, const std::string& key) {
+    void EmptyKey(int, const std::string& root, const std::string& key, description::View) {
         Settle();
         const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
         const StepResult removed = RemoveEmptyKey(root, Wide(key));
@@ -77,7 +77,7 @@ struct SystemActions {
     }
     // A per-user installation registers its entry under HKEY_CURRENT_USER;
     // the same name is deleted in both places.
-    void UninstallEntry(const std::string& key) {
+    void UninstallEntry(const std::string& key, description::View) {
         Settle();
         const std::wstring wide = Wide(key);
         Note(L"uninstall entry", L"HKEY_LOCAL_MACHINE\\" + wide,
@@ -178,7 +178,7 @@ struct SystemActions {
 // The first walk: each listed server is unregistered while every listed
 // file is still there, a library it needs among them.
 struct Servers {
-    void File(int, const std::string& path, bool com_server) {
+    void File(int, const std::string& path, bool com_server, description::View) {
         if (com_server) actions.Unregister(actions.Wide(path));
     }
     SystemActions& actions;

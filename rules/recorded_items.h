@@ -6,10 +6,11 @@
 //
 // Source: SetSection, ReadString, ReadInteger, ReadBoolean, NumberedKeys and
 // NumberedSections, as description::IniReader has them.
-// Actions: File(n, path, com_server), RegistryValue(n, root, key, value),
-// Shortcut(n, path), WholeFolder(n, path), WholeKey(n, root, key),
-// EmptyFolder(n, path), EmptyKey(n, root, key) and
-// UninstallEntry(key below HKEY_LOCAL_MACHINE).
+// Actions: File(n, path, com_server, view), RegistryValue(n, root, key,
+// value, view), Shortcut(n, path, view), WholeFolder(n, path, view),
+// WholeKey(n, root, key, view), EmptyFolder(n, path, view),
+// EmptyKey(n, root, key, view) and UninstallEntry(key below
+// HKEY_LOCAL_MACHINE, view); each view as rules/registry_view.h reads it.
 #pragma once
 
 #include <numeric>
@@ -19,6 +20,7 @@
 
 #include "rules/ini_document.h"
 #include "rules/numbered_list.h"
+#include "rules/registry_view.h"
 #include "rules/stable_sort.h"
 
 namespace removal {
@@ -38,20 +40,36 @@ inline bool IsReadSection(std::string_view name) {
            rest.empty();
 }
 
+// The view the description gives all entries that name none.
+template <typename Source>
+std::string DefaultView(Source& ini) {
+    ini.SetSection("uninstall12");
+    return ini.ReadString("view", "");
+}
+
+// The view of entry n of the current list.
+template <typename Source>
+description::View ListEntryView(Source& ini, const std::string& entry,
+                                const std::string& default_view) {
+    return description::ViewFromText(ini.ReadString(entry + "view", ""), default_view);
+}
+
 template <typename Source, typename Actions>
 void WalkFiles(Source& ini, Actions& actions) {
+    const std::string default_view = DefaultView(ini);
     ini.SetSection("oth");
     int count = ini.ReadInteger("count", 0);
     description::WalkNumberedList(count, ini.NumberedKeys({"", "dllocx"}), [&](int n) {
         std::string entry = description::EntryName(n);
         std::string path = ini.ReadString(entry, "");
-        actions.File(n, path, ini.ReadBoolean(entry + "dllocx", false));
+        actions.File(n, path, ini.ReadBoolean(entry + "dllocx", false),
+                     ListEntryView(ini, entry, default_view));
     });
 }
 
 template <typename Source, typename Actions>
 void WalkRegistryValues(Source& ini, Actions& actions) {
-    ini.SetSection("uninstall12");
+    const std::string default_view = DefaultView(ini);
     int count = ini.ReadInteger("regcount", 0);
     description::WalkNumberedList(count, ini.NumberedSections("reg"), [&](int n) {
         ini.SetSection("reg" + description::EntryName(n));
@@ -61,16 +79,19 @@ void WalkRegistryValues(Source& ini, Actions& actions) {
         // An entry that names nothing (a missing section) would otherwise
         // delete the unnamed value of HKEY_CURRENT_USER itself.
         if (value.empty() && key.empty() && root.empty()) return;
-        actions.RegistryValue(n, root, key, value);
+        actions.RegistryValue(n, root, key, value,
+                              description::ViewFromText(ini.ReadString("view", ""), default_view));
     });
 }
 
 template <typename Source, typename Actions>
 void WalkShortcuts(Source& ini, Actions& actions) {
+    const std::string default_view = DefaultView(ini);
     ini.SetSection("lnk");
     int count = ini.ReadInteger("count", 0);
     description::WalkNumberedList(count, ini.NumberedKeys({""}), [&](int n) {
-        actions.Shortcut(n, ini.ReadString(description::EntryName(n), ""));
+        const std::string entry = description::EntryName(n);
+        actions.Shortcut(n, ini.ReadString(entry, ""), ListEntryView(ini, entry, default_view));
     });
 }
 
@@ -80,6 +101,7 @@ struct DebrisEntry {
     int n = 0;
     std::string root;  // keys only
     std::string path;  // folder path, or key path below the root
+    description::View view = description::View::Program;
 };
 
 // Longest path first: a listed folder or key inside another is then done
@@ -106,11 +128,14 @@ inline void DeepestFirst(std::vector<DebrisEntry>& entries) {
 // A list of folders ("N=path"), deepest first.
 template <typename Source>
 std::vector<DebrisEntry> FolderList(Source& ini, const char* section) {
+    const std::string default_view = DefaultView(ini);
     ini.SetSection(section);
     int count = ini.ReadInteger("count", 0);
     std::vector<DebrisEntry> entries;
     description::WalkNumberedList(count, ini.NumberedKeys({""}), [&](int n) {
-        entries.push_back({n, "", ini.ReadString(description::EntryName(n), "")});
+        const std::string entry = description::EntryName(n);
+        entries.push_back(
+            {n, "", ini.ReadString(entry, ""), ListEntryView(ini, entry, default_view)});
     });
     DeepestFirst(entries);
     return entries;
@@ -119,13 +144,15 @@ std::vector<DebrisEntry> FolderList(Source& ini, const char* section) {
 // A list of keys ("N=key", "Nroot=root"), deepest first.
 template <typename Source>
 std::vector<DebrisEntry> KeyList(Source& ini, const char* section) {
+    const std::string default_view = DefaultView(ini);
     ini.SetSection(section);
     int count = ini.ReadInteger("count", 0);
     std::vector<DebrisEntry> entries;
     description::WalkNumberedList(count, ini.NumberedKeys({"", "root"}), [&](int n) {
         const std::string entry = description::EntryName(n);
         std::string key = ini.ReadString(entry, "");
-        entries.push_back({n, ini.ReadString(entry + "root", ""), std::move(key)});
+        entries.push_back({n, ini.ReadString(entry + "root", ""), std::move(key),
+                           ListEntryView(ini, entry, default_view)});
     });
     DeepestFirst(entries);
     return entries;
@@ -134,28 +161,28 @@ std::vector<DebrisEntry> KeyList(Source& ini, const char* section) {
 template <typename Source, typename Actions>
 void WalkWholeFolders(Source& ini, Actions& actions) {
     for (const DebrisEntry& entry : FolderList(ini, "wholedir")) {
-        actions.WholeFolder(entry.n, entry.path);
+        actions.WholeFolder(entry.n, entry.path, entry.view);
     }
 }
 
 template <typename Source, typename Actions>
 void WalkWholeKeys(Source& ini, Actions& actions) {
     for (const DebrisEntry& entry : KeyList(ini, "wholekey")) {
-        actions.WholeKey(entry.n, entry.root, entry.path);
+        actions.WholeKey(entry.n, entry.root, entry.path, entry.view);
     }
 }
 
 template <typename Source, typename Actions>
 void WalkEmptyFolders(Source& ini, Actions& actions) {
     for (const DebrisEntry& entry : FolderList(ini, "emptydir")) {
-        actions.EmptyFolder(entry.n, entry.path);
+        actions.EmptyFolder(entry.n, entry.path, entry.view);
     }
 }
 
 template <typename Source, typename Actions>
 void WalkEmptyKeys(Source& ini, Actions& actions) {
     for (const DebrisEntry& entry : KeyList(ini, "emptykey")) {
-        actions.EmptyKey(entry.n, entry.root, entry.path);
+        actions.EmptyKey(entry.n, entry.root, entry.path, entry.view);
     }
 }
 
@@ -170,7 +197,10 @@ void WalkRecordedItems(Source& ini, const std::string& app_key, Actions& actions
     WalkEmptyFolders(ini, actions);
     WalkEmptyKeys(ini, actions);
     // Without a name the path would be the Uninstall key itself.
-    if (!app_key.empty()) actions.UninstallEntry(kUninstallKey + app_key);
+    if (app_key.empty()) return;
+    const std::string default_view = DefaultView(ini);
+    actions.UninstallEntry(kUninstallKey + app_key,
+                           description::ViewFromText(ini.ReadString("entryview", ""), default_view));
 }
 
 }  // namespace removal

@@ -205,7 +205,8 @@ private:
         const size_t digits = name.find_first_not_of("0123456789");
         const std::string suffix = digits == std::string::npos ? "" : name.substr(digits);
         const auto numbered = numbered_keys_.find(section_);
-        if (digits != 0 && numbered != numbered_keys_.end() && numbered->second.count(suffix)) {
+        // An entry's own keys ("2view") are read only of entries present.
+        if (digits != 0 && numbered != numbered_keys_.end()) {
             name = "#" + suffix;
         }
         names_.insert(section_ + "/" + name);
@@ -219,14 +220,15 @@ private:
 
 // What the removal's walks do with each entry: nothing here.
 struct IgnoredActions {
-    void File(int, const std::string&, bool) {}
-    void RegistryValue(int, const std::string&, const std::string&, const std::string&) {}
-    void Shortcut(int, const std::string&) {}
-    void WholeFolder(int, const std::string&) {}
-    void WholeKey(int, const std::string&, const std::string&) {}
-    void EmptyFolder(int, const std::string&) {}
-    void EmptyKey(int, const std::string&, const std::string&) {}
-    void UninstallEntry(const std::string&) {}
+    void File(int, const std::string&, bool, description::View) {}
+    void RegistryValue(int, const std::string&, const std::string&, const std::string&,
+                       description::View) {}
+    void Shortcut(int, const std::string&, description::View) {}
+    void WholeFolder(int, const std::string&, description::View) {}
+    void WholeKey(int, const std::string&, const std::string&, description::View) {}
+    void EmptyFolder(int, const std::string&, description::View) {}
+    void EmptyKey(int, const std::string&, const std::string&, description::View) {}
+    void UninstallEntry(const std::string&, description::View) {}
 };
 
 // The checker warns of every name outside its vocabulary, so the
