@@ -8,6 +8,7 @@
 #include "app/program_state.h"
 #include "rules/ascii.h"
 #include "finish/finishing.h"
+#include "gate/registry_key.h"
 #include "win/handles.h"
 #include "rules/log_texts.h"
 #include "rules/path_text.h"
@@ -111,9 +112,10 @@ bool NothingInstalled(win::Log& log) {
     if (!finish::HoldsOnlyTheProgram(*InstallFolder)) return false;
     const std::wstring path = InstallDir + module->substr(module->rfind(L'\\') + 1);
     const ProgramNames program{win::UpperAscii(path), OneForm(path)};
+    // The user's list is the same in both views.
     if (AnEntryNames(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, program) ||
         AnEntryNames(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, program) ||
-        AnEntryNames(HKEY_CURRENT_USER, 0, program)) {
+        AnEntryNames(HKEY_CURRENT_USER, static_cast<REGSAM>(gate::kProgramView), program)) {
         return false;
     }
     log.Line(win::log_text::kNothingInstalled);

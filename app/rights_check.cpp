@@ -8,6 +8,7 @@
 #include "rules/recorded_items.h"
 #include "win/code_page.h"
 #include "gate/folder_probe.h"
+#include "gate/registry_key.h"
 #include "win/handles.h"
 #include "rules/log_texts.h"
 #include "rules/path_text.h"
@@ -39,16 +40,20 @@ bool MayDeleteInFolder(const std::wstring& folder, win::Log& log) {
     return error == 0;
 }
 
-EntryRights UninstallEntryRights(HKEY root, const wchar_t* root_name, win::Log& log) {
+// Asked in the view the entry is removed in.
+EntryRights UninstallEntryRights(HKEY root, const wchar_t* root_name, description::View view,
+                                 gate::KeyView in, win::Log& log) {
     const std::wstring key = ShownText(removal::kUninstallKey + AppKey);
     win::UniqueKey opened;
-    const LONG result = RegOpenKeyExW(root, key.c_str(), 0, DELETE, opened.put());
+    const LONG result =
+        RegOpenKeyExW(root, key.c_str(), 0, DELETE | static_cast<REGSAM>(in), opened.put());
     // Only a refusal says that an entry is there and may not be deleted; a
     // name the registry cannot hold names no entry.
     const EntryRights rights = result == ERROR_SUCCESS         ? EntryRights::MayDelete
                                : result == ERROR_ACCESS_DENIED ? EntryRights::Refused
                                                                : EntryRights::Absent;
-    const std::wstring subject = std::wstring(root_name) + L"\\" + key;
+    const std::wstring subject =
+        std::wstring(root_name) + L"\\" + key + win::log_text::ViewNote(view);
     log.Line(win::log_text::kRightsToEntry + subject + L": " +
              (rights == EntryRights::MayDelete ? L"yes"
               : rights == EntryRights::Absent
@@ -97,10 +102,15 @@ RightsOutcome CheckRights(bool may_prompt, const std::wstring& copy_arguments, w
     if (InstallDir.empty() || !DescriptionFound) return {};
     RightsAnswers answers;
     answers.may_delete_in_folder = MayDeleteInFolder(InstallDir, log);
-    if (!AppKey.empty()) {
+    const description::View view =
+        UninstallIni ? removal::UninstallEntryView(*UninstallIni) : description::View::Program;
+    // An entry in an unknown view is not removed, so no rights to it are needed.
+    const gate::KeyView in = gate::KeyViewOf(view);
+    if (!AppKey.empty() && in != gate::KeyView::Unknown) {
         answers.machine_entry =
-            UninstallEntryRights(HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE", log);
-        answers.user_entry = UninstallEntryRights(HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", log);
+            UninstallEntryRights(HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE", view, in, log);
+        answers.user_entry =
+            UninstallEntryRights(HKEY_CURRENT_USER, L"HKEY_CURRENT_USER", view, in, log);
     }
     answers.elevation = TokenElevation();
     answers.may_prompt = may_prompt;

@@ -45,14 +45,18 @@ QueryKeyCall QueryKey() {
 
 }  // namespace
 
-OpenedKey OpenKeyAsItself(HKEY root, const std::wstring& path, REGSAM access) {
+OpenedKey OpenKeyAsItself(HKEY root, const std::wstring& path, REGSAM access, KeyView view) {
     OpenedKey result;
+    if (view == KeyView::Unknown) {
+        result.error = ERROR_INVALID_DATA;
+        return result;
+    }
     const std::vector<std::wstring> names = KeyNames(path);
     win::UniqueKey current;
     HKEY parent = root;
     for (size_t i = 0; i < names.size() || (names.empty() && i == 0); ++i) {
         const bool last = i + 1 >= names.size();
-        const REGSAM wanted = KEY_QUERY_VALUE | (last ? access : 0);
+        const REGSAM wanted = KEY_QUERY_VALUE | static_cast<REGSAM>(view) | (last ? access : 0);
         win::UniqueKey child;
         const LONG error = RegOpenKeyExW(parent, names.empty() ? L"" : names[i].c_str(),
                                          REG_OPTION_OPEN_LINK, wanted, child.put());
@@ -69,7 +73,7 @@ OpenedKey OpenKeyAsItself(HKEY root, const std::wstring& path, REGSAM access) {
         parent = current.get();
     }
     result.found = KeyFound::Opened;
-    result.Slot(detail::Passkey()) = std::move(current);
+    result.Slot(detail::Passkey(), view) = std::move(current);
     return result;
 }
 
@@ -133,17 +137,23 @@ std::vector<std::wstring> SubkeyNames(HKEY key) {
 
 constexpr REGSAM kTreeAccess = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | DELETE;
 
+// The system's deletion of an opened key through its handle, in its view.
+LONG DeleteThroughHandle(const OpenedKey& key) {
+    return RegDeleteKeyExW(key.Key(), L"", static_cast<REGSAM>(key.View()), 0);
+}
+
 // Empties an opened key that is no link, deepest first; false with the
 // first error when something stays.
-bool DeleteSubkeys(HKEY key, const std::wstring& path, win::Log& log, LONG& first_error) {
+bool DeleteSubkeys(const OpenedKey& key, const std::wstring& path, win::Log& log,
+                   LONG& first_error) {
     bool all_gone = true;
     auto left = [&](LONG error) {
         if (all_gone) first_error = error;
         all_gone = false;
     };
-    for (const std::wstring& name : SubkeyNames(key)) {
+    for (const std::wstring& name : SubkeyNames(key.Key())) {
         const std::wstring subkey = path + L"\\" + name;
-        const OpenedKey opened = OpenSubkeyAsItself(key, name, kTreeAccess);
+        const OpenedKey opened = OpenSubkeyAsItself(key.Key(), name, kTreeAccess, key.View());
         if (opened.found == KeyFound::Missing) continue;  // gone meanwhile
         if (opened.found == KeyFound::Link) {
             // A link goes as itself; what it names is not ours.
@@ -164,11 +174,11 @@ bool DeleteSubkeys(HKEY key, const std::wstring& path, win::Log& log, LONG& firs
             continue;
         }
         LONG error = ERROR_SUCCESS;
-        if (!DeleteSubkeys(opened.Key(), subkey, log, error)) {
+        if (!DeleteSubkeys(opened, subkey, log, error)) {
             left(error);
             continue;
         }
-        error = RegDeleteKeyExW(opened.Key(), L"", 0, 0);
+        error = DeleteThroughHandle(opened);
         if (error != ERROR_SUCCESS) {
             win::LogOutcome(log, L"key", subkey, win::Outcome::Failed, static_cast<DWORD>(error));
             left(error);
@@ -181,16 +191,16 @@ bool DeleteSubkeys(HKEY key, const std::wstring& path, win::Log& log, LONG& firs
 
 win::Result DeleteOpenedKey(const OpenedKey& key) {
     if (IsProtectedOpenedKey(key)) return {win::Outcome::Protected, 0};
-    return ResultOf(RegDeleteKeyExW(key.Key(), L"", 0, 0));
+    return ResultOf(DeleteThroughHandle(key));
 }
 
 win::Result DeleteKeyTree(const OpenedKey& key, const std::wstring& named, win::Log& log) {
     if (IsProtectedOpenedKey(key)) return {win::Outcome::Protected, 0};
     LONG error = ERROR_SUCCESS;
-    if (!DeleteSubkeys(key.Key(), named, log, error)) {
+    if (!DeleteSubkeys(key, named, log, error)) {
         return {win::Outcome::Failed, static_cast<unsigned long>(error)};
     }
-    return ResultOf(RegDeleteKeyExW(key.Key(), L"", 0, 0));
+    return ResultOf(DeleteThroughHandle(key));
 }
 
 }  // namespace gate

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "rules/outcome.h"
+#include "rules/registry_view.h"
 #include "win/handles.h"
+#include "win/program_bits.h"
 
 namespace gate {
 
@@ -23,6 +25,27 @@ namespace detail {
 class Passkey;
 }
 
+// The registry view a key is opened in, named on every step of the way and
+// on every key opened below it, as the system asks of relative opens: the
+// 32-bit and the 64-bit program then reach the same key for the same view.
+// An unknown view opens nothing: no view is guessed at.
+enum class KeyView : REGSAM { Unknown = 0, Bits32 = KEY_WOW64_32KEY, Bits64 = KEY_WOW64_64KEY };
+
+inline constexpr KeyView kProgramView =
+    win::kProgramBits == 32 ? KeyView::Bits32 : KeyView::Bits64;
+
+// An entry's view for this program.
+inline KeyView KeyViewOf(description::View view) {
+    switch (description::ViewBits(view, win::kProgramBits)) {
+        case 32:
+            return KeyView::Bits32;
+        case 64:
+            return KeyView::Bits64;
+        default:
+            return KeyView::Unknown;
+    }
+}
+
 // A key as the gate's openers leave it: only they hold a key in it, and
 // the deletions below take nothing else.
 class OpenedKey {
@@ -32,19 +55,26 @@ public:
 
     // For questions about the key (its values, its subkeys).
     HKEY Key() const { return key_.get(); }
-    win::UniqueKey& Slot(const detail::Passkey&) { return key_; }
+    // The view it was opened in, which every key opened below it names too.
+    KeyView View() const { return view_; }
+    win::UniqueKey& Slot(const detail::Passkey&, KeyView view) {
+        view_ = view;
+        return key_;
+    }
 
 private:
     win::UniqueKey key_;
+    KeyView view_ = kProgramView;
 };
 
 // Opens the key at `path` below `root` (a predefined key, or one opened
 // here) one name at a time, each relative to its parent with
 // REG_OPTION_OPEN_LINK, so that no link on the way is followed; the last
-// with `access`, and each with KEY_QUERY_VALUE to tell a link. An empty
-// path opens the root itself. Separators at the ends and doubled ones
-// name nothing.
-OpenedKey OpenKeyAsItself(HKEY root, const std::wstring& path, REGSAM access);
+// with `access`, and each with KEY_QUERY_VALUE to tell a link and with
+// the view; Failed with ERROR_INVALID_DATA in an unknown view. An empty
+// path opens the root itself. Separators at the ends and doubled ones name
+// nothing.
+OpenedKey OpenKeyAsItself(HKEY root, const std::wstring& path, REGSAM access, KeyView view);
 
 // Whether an opened key is a registry link (it must allow KEY_QUERY_VALUE).
 bool IsRegistryLink(HKEY key);

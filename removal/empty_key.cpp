@@ -10,7 +10,7 @@
 
 namespace removal {
 
-StepResult RemoveEmptyKey(const std::string& root, const std::wstring& key) {
+StepResult RemoveEmptyKey(const std::string& root, const std::wstring& key, gate::KeyView view) {
     // The key's rules look at its text as UTF-8, where no byte of a
     // character outside ASCII is a separator.
     const std::string text = win::WideToWideUtf8(key);
@@ -22,7 +22,7 @@ StepResult RemoveEmptyKey(const std::string& root, const std::wstring& key) {
     // Each key on the way is opened as itself: a registry link is no
     // concern of ours, and neither is what it leads to.
     const gate::OpenedKey opened = gate::OpenKeyAsItself(
-        RootKeyFromName(root), path, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | DELETE);
+        RootKeyFromName(root), path, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | DELETE, view);
     if (opened.found == gate::KeyFound::Missing) return {win::Outcome::WasNotThere, 0};
     if (opened.found == gate::KeyFound::Link) return {win::Outcome::Link, 0};
     if (opened.found != gate::KeyFound::Opened) {

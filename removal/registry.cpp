@@ -32,15 +32,16 @@ HKEY RootKeyFromName(std::string_view name) {
 }
 
 StepResult DeleteRegValue(const std::string& root, const std::wstring& key,
-                          const std::wstring& value) {
-    return ValueDeletion().Delete(root, key, value);
+                          const std::wstring& value, gate::KeyView view) {
+    return ValueDeletion().Delete(root, key, value, view);
 }
 
 StepResult ValueDeletion::Delete(const std::string& root, const std::wstring& key,
-                                 const std::wstring& value) {
+                                 const std::wstring& value, gate::KeyView view) {
     const HKEY root_key = RootKeyFromName(root);
-    if (root_key != root_ || key != key_ || opened_.found == gate::KeyFound::Failed) {
-        opened_ = gate::OpenKeyAsItself(root_key, key, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    if (root_key != root_ || key != key_ || view != opened_.View() ||
+        opened_.found == gate::KeyFound::Failed) {
+        opened_ = gate::OpenKeyAsItself(root_key, key, KEY_QUERY_VALUE | KEY_SET_VALUE, view);
         root_ = root_key;
         key_ = key;
     }
@@ -48,9 +49,9 @@ StepResult ValueDeletion::Delete(const std::string& root, const std::wstring& ke
     return ResultOf(gate::DeleteKeyValue(opened_, value));
 }
 
-StepResult DeleteRegKey(HKEY root, const std::wstring& key) {
+StepResult DeleteRegKey(HKEY root, const std::wstring& key, gate::KeyView view) {
     if (!root) return {win::Outcome::Failed, ERROR_INVALID_HANDLE};
-    const gate::OpenedKey opened = gate::OpenKeyAsItself(root, key, KEY_QUERY_VALUE | DELETE);
+    const gate::OpenedKey opened = gate::OpenKeyAsItself(root, key, KEY_QUERY_VALUE | DELETE, view);
     if (opened.found != gate::KeyFound::Opened) return NotOpened(opened);
     return gate::DeleteOpenedKey(opened);
 }

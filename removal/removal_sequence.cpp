@@ -34,11 +34,12 @@ struct SystemActions {
     // Every server was unregistered before this walk (Servers below).
     void File(int, const std::string& path, bool, description::View) { Delete(L"file", Wide(path)); }
     void RegistryValue(int, const std::string& root, const std::string& key,
-                       const std::string& value, description::View) {
+                       const std::string& value, description::View view) {
         Settle();
-        const StepResult deleted = value_deletion.Delete(root, Wide(key), Wide(value));
+        const StepResult deleted =
+            value_deletion.Delete(root, Wide(key), Wide(value), gate::KeyViewOf(view));
         NoteClasses(root, key, deleted);
-        Note(L"registry value", Wide(root + "\\" + key + "\\" + value), deleted);
+        Note(L"registry value", Wide(root + "\\" + key + "\\" + value), deleted, false, view);
     }
     void Shortcut(int, const std::string& path, description::View) { Delete(L"shortcut", Wide(path)); }
     // Whatever stays of these is told: the description asked for all of it.
@@ -50,12 +51,12 @@ struct SystemActions {
         if (removed.some_at_restart) outcome.scheduled_for_restart = true;
         Note(L"folder and everything in it", wide, removed.folder, true);
     }
-    void WholeKey(int, const std::string& root, const std::string& key, description::View) {
+    void WholeKey(int, const std::string& root, const std::string& key, description::View view) {
         Settle();
         const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
-        const StepResult removed = RemoveWholeKey(root, Wide(key), log);
+        const StepResult removed = RemoveWholeKey(root, Wide(key), gate::KeyViewOf(view), log);
         NoteClasses(root, key, removed);
-        Note(L"key and everything in it", Wide(named), removed, true);
+        Note(L"key and everything in it", Wide(named), removed, true, view);
     }
     // What is not empty stays without a word: only the log tells.
     void EmptyFolder(int, const std::string& path, description::View) {
@@ -68,22 +69,23 @@ struct SystemActions {
             outcome.after_installation.push_back(std::move(*removed.after_installation));
         }
     }
-    void EmptyKey(int, const std::string& root, const std::string& key, description::View) {
+    void EmptyKey(int, const std::string& root, const std::string& key, description::View view) {
         Settle();
         const std::string named = std::string(kRootNames[RootIndexFromName(root)]) + "\\" + key;
-        const StepResult removed = RemoveEmptyKey(root, Wide(key));
+        const StepResult removed = RemoveEmptyKey(root, Wide(key), gate::KeyViewOf(view));
         NoteClasses(root, key, removed);
-        Note(L"empty key", Wide(named), removed);
+        Note(L"empty key", Wide(named), removed, false, view);
     }
     // A per-user installation registers its entry under HKEY_CURRENT_USER;
     // the same name is deleted in both places.
-    void UninstallEntry(const std::string& key, description::View) {
+    void UninstallEntry(const std::string& key, description::View view) {
         Settle();
         const std::wstring wide = Wide(key);
+        const gate::KeyView in = gate::KeyViewOf(view);
         Note(L"uninstall entry", L"HKEY_LOCAL_MACHINE\\" + wide,
-             DeleteRegKey(HKEY_LOCAL_MACHINE, wide));
+             DeleteRegKey(HKEY_LOCAL_MACHINE, wide, in), false, view);
         Note(L"uninstall entry", L"HKEY_CURRENT_USER\\" + wide,
-             DeleteRegKey(HKEY_CURRENT_USER, wide));
+             DeleteRegKey(HKEY_CURRENT_USER, wide, in), false, view);
     }
 
     // The registration tool loads the library it is given: only one that
@@ -134,10 +136,11 @@ struct SystemActions {
     }
 
     // A protected item, or a link, stays as it should; told only when
-    // the description asked for it whole.
+    // the description asked for it whole. A registry entry's line names the
+    // view where the entry does.
     void Note(const wchar_t* what, const std::wstring& subject, StepResult result,
-              bool wanted_whole = false) {
-        win::LogOutcome(log, what, subject, result.outcome,
+              bool wanted_whole = false, description::View view = description::View::Program) {
+        win::LogOutcome(log, what, subject + win::log_text::ViewNote(view), result.outcome,
                         result.outcome == win::Outcome::Failed ? result.error : 0);
         const win::Outcome o = result.outcome;
         if (o == win::Outcome::AtRestart) outcome.scheduled_for_restart = true;

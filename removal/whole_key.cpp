@@ -16,7 +16,8 @@ constexpr REGSAM kAccess = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | DELETE;
 
 }  // namespace
 
-StepResult RemoveWholeKey(const std::string& root, const std::wstring& key, win::Log& log) {
+StepResult RemoveWholeKey(const std::string& root, const std::wstring& key, gate::KeyView view,
+                          win::Log& log) {
     const size_t root_index = RootIndexFromName(root);
     // The key's rules look at its text as UTF-8, where no byte of a
     // character outside ASCII is a separator.
@@ -24,7 +25,8 @@ StepResult RemoveWholeKey(const std::string& root, const std::wstring& key, win:
     if (IsProtectedKey(root_index, text, win::NoLeadBytes)) return {win::Outcome::Protected, 0};
     const std::wstring path = win::FromWideUtf8(NormalKeyPath(text, win::NoLeadBytes));
     if (path.empty()) return {win::Outcome::Failed, ERROR_INVALID_NAME};
-    const gate::OpenedKey opened = gate::OpenKeyAsItself(RootKeyFromName(root), path, kAccess);
+    const gate::OpenedKey opened =
+        gate::OpenKeyAsItself(RootKeyFromName(root), path, kAccess, view);
     switch (opened.found) {
         case gate::KeyFound::Opened:
             break;

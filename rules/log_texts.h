@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rules/outcome.h"
+#include "rules/registry_view.h"
 
 namespace win {
 
@@ -55,6 +56,20 @@ inline constexpr wchar_t kShellTold[] = L"Shell told that file associations chan
 inline constexpr wchar_t kBatchFile[] = L"batch file ";
 inline constexpr wchar_t kStarted[] = L"started";
 inline constexpr wchar_t kNotStarted[] = L"not started";
+
+// After the subject of a registry entry that names its view; an entry that
+// names none keeps its line as it was.
+inline constexpr wchar_t kView32[] = L" (32-bit view)";
+inline constexpr wchar_t kView64[] = L" (64-bit view)";
+inline constexpr wchar_t kViewUnknown[] = L" (unknown view)";
+
+// In the order of description::View.
+inline constexpr const wchar_t* kViewNotes[] = {L"", kView32, kView64, kViewUnknown};
+static_assert(static_cast<int>(description::View::Unknown) == 3, "a note for every view");
+
+inline const wchar_t* ViewNote(description::View view) {
+    return kViewNotes[static_cast<int>(view)];
+}
 
 inline constexpr const wchar_t* kAll[] = {
     kDescription,      kFound,         kNotFound,       kUnreadable,      kSection,         kSectionNotRead,  kArgumentIgnored, kExitCode,

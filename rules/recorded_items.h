@@ -54,6 +54,13 @@ description::View ListEntryView(Source& ini, const std::string& entry,
     return description::ViewFromText(ini.ReadString(entry + "view", ""), default_view);
 }
 
+// The view of the application's uninstall entry.
+template <typename Source>
+description::View UninstallEntryView(Source& ini) {
+    const std::string default_view = DefaultView(ini);
+    return description::ViewFromText(ini.ReadString("entryview", ""), default_view);
+}
+
 template <typename Source, typename Actions>
 void WalkFiles(Source& ini, Actions& actions) {
     const std::string default_view = DefaultView(ini);
@@ -198,9 +205,7 @@ void WalkRecordedItems(Source& ini, const std::string& app_key, Actions& actions
     WalkEmptyKeys(ini, actions);
     // Without a name the path would be the Uninstall key itself.
     if (app_key.empty()) return;
-    const std::string default_view = DefaultView(ini);
-    actions.UninstallEntry(kUninstallKey + app_key,
-                           description::ViewFromText(ini.ReadString("entryview", ""), default_view));
+    actions.UninstallEntry(kUninstallKey + app_key, UninstallEntryView(ini));
 }
 
 }  // namespace removal

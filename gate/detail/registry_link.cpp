@@ -15,15 +15,16 @@ Function* NativeCall(const char* name) {
 
 }  // namespace
 
-OpenedKey OpenSubkeyAsItself(HKEY parent, const std::wstring& name, REGSAM access) {
+OpenedKey OpenSubkeyAsItself(HKEY parent, const std::wstring& name, REGSAM access, KeyView view) {
     OpenedKey result;
     if (name.empty() || name.find(L'\\') != std::wstring::npos) {
         result.error = ERROR_INVALID_NAME;
         return result;
     }
-    win::UniqueKey& key = result.Slot(detail::Passkey());
-    const LONG error = RegOpenKeyExW(parent, name.c_str(), REG_OPTION_OPEN_LINK,
-                                     access | KEY_QUERY_VALUE, key.put());
+    win::UniqueKey& key = result.Slot(detail::Passkey(), view);
+    const LONG error =
+        RegOpenKeyExW(parent, name.c_str(), REG_OPTION_OPEN_LINK,
+                      access | KEY_QUERY_VALUE | static_cast<REGSAM>(view), key.put());
     if (error != ERROR_SUCCESS) {
         result.error = error;
         result.found = error == ERROR_FILE_NOT_FOUND ? KeyFound::Missing : KeyFound::Failed;

@@ -209,7 +209,7 @@ TEST_F(RegistryRemoval, EachValueEntryRemovesWhatItNamesAndNothingElse) {
         for (const Value& v : c.before) ASSERT_TRUE(RegValueExists(v.root, v.key, v.name));
 
         for (int time = 0; time < 2; ++time) {
-            (void)removal::DeleteRegValue(c.root_text, W(c.key), W(c.name));
+            (void)removal::DeleteRegValue(c.root_text, W(c.key), W(c.name), gate::kProgramView);
             for (const Value& v : c.gone)
                 EXPECT_FALSE(RegValueExists(v.root, v.key, v.name)) << v.name;
             for (const Value& v : c.kept)
@@ -225,7 +225,8 @@ TEST_F(RegistryRemoval, DeleteRegKeyRemovesAKeyWithoutSubkeys) {
     SetRegString(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Sample Viewer 1.5");
     SetRegString(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s, "DisplayName", "Other");
 
-    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry)).outcome, win::Outcome::Removed);
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry), gate::kProgramView).outcome,
+              win::Outcome::Removed);
 
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry));
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kKey + "\\Other_App"s));
@@ -235,9 +236,10 @@ TEST_F(RegistryRemoval, DeleteRegKeyRemovesAKeyWithoutSubkeys) {
 TEST_F(RegistryRemoval, DeleteRegKeyTellsWhyForAMissingKeyAndNoRoot) {
     SetRegString(HKEY_LOCAL_MACHINE, kKey, "Value", "x");
 
-    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(kKey + "\\Missing"s)).outcome,
+    EXPECT_EQ(removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(kKey + "\\Missing"s), gate::kProgramView)
+                  .outcome,
               win::Outcome::WasNotThere);
-    const removal::StepResult no_root = removal::DeleteRegKey(nullptr, W(kKey));
+    const removal::StepResult no_root = removal::DeleteRegKey(nullptr, W(kKey), gate::kProgramView);
     EXPECT_EQ(no_root.outcome, win::Outcome::Failed);
     EXPECT_EQ(no_root.error, static_cast<unsigned long>(ERROR_INVALID_HANDLE));
 
@@ -250,13 +252,42 @@ TEST_F(RegistryRemoval, DeleteRegKeyLeavesTheSubkeysOfAKey) {
     SetRegString(HKEY_LOCAL_MACHINE, entry + "\\Sub", "Kept", "x");
 
     bool deleted =
-        removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry)).outcome == win::Outcome::Removed;
+        removal::DeleteRegKey(HKEY_LOCAL_MACHINE, W(entry), gate::kProgramView).outcome ==
+        win::Outcome::Removed;
 
     // Wine, like Windows, refuses to delete a key that has subkeys: the
     // deletion is not recursive, and the result says so.
     EXPECT_FALSE(deleted);
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, entry));
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, entry + "\\Sub", "Kept"));
+}
+
+// Values of one key in both views, one after the other: each goes in its
+// own view, though the key of the last one is kept open for the next. An
+// unknown view opens nothing.
+TEST_F(RegistryRemoval, ValuesOfOneKeyGoEachInItsOwnView) {
+    constexpr REGSAM k32 = KEY_WOW64_32KEY, k64 = KEY_WOW64_64KEY;
+    for (const REGSAM view : {k32, k64}) {
+        SetRegString(HKEY_LOCAL_MACHINE, kKey, "A", "x", view);
+        SetRegString(HKEY_LOCAL_MACHINE, kKey, "B", "x", view);
+    }
+    removal::ValueDeletion deletion;
+    const std::wstring key = W(kKey);
+    const removal::StepResult unknown =
+        deletion.Delete("HKEY_LOCAL_MACHINE", key, L"A", gate::KeyView::Unknown);
+    EXPECT_EQ(unknown.outcome, win::Outcome::Failed);
+    EXPECT_EQ(unknown.error, static_cast<unsigned long>(ERROR_INVALID_DATA));
+    EXPECT_EQ(deletion.Delete("HKEY_LOCAL_MACHINE", key, L"A", gate::KeyView::Bits64).outcome,
+              win::Outcome::Removed);
+    EXPECT_EQ(deletion.Delete("HKEY_LOCAL_MACHINE", key, L"B", gate::KeyView::Bits32).outcome,
+              win::Outcome::Removed);
+    EXPECT_EQ(deletion.Delete("HKEY_LOCAL_MACHINE", key, L"A", gate::KeyView::Bits32).outcome,
+              win::Outcome::Removed);
+    EXPECT_FALSE(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "A", k32));
+    EXPECT_FALSE(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "A", k64));
+    EXPECT_FALSE(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "B", k32));
+    EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kKey, "B", k64));
+    DeleteRegTree(HKEY_LOCAL_MACHINE, kKey, k32);
 }
 
 // A registry link in HKEY_CURRENT_USER that leads into the scratch key of
@@ -297,10 +328,11 @@ protected:
 // Every deletion that names a key through the link leaves what lies behind
 // it, and says so.
 TEST_F(RegistryLink, NothingBehindALinkIsDeleted) {
-    const removal::StepResult value =
-        removal::DeleteRegValue("HKEY_CURRENT_USER", W(kKey + "\\Link"s), L"Value");
+    const removal::StepResult value = removal::DeleteRegValue(
+        "HKEY_CURRENT_USER", W(kKey + "\\Link"s), L"Value", gate::kProgramView);
     EXPECT_EQ(value.outcome, win::Outcome::Link);
-    const removal::StepResult key = removal::DeleteRegKey(HKEY_CURRENT_USER, W(kKey + "\\Link"s));
+    const removal::StepResult key =
+        removal::DeleteRegKey(HKEY_CURRENT_USER, W(kKey + "\\Link"s), gate::kProgramView);
     EXPECT_EQ(key.outcome, win::Outcome::Link);
 
     EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, kKey + "\\Target"s, "Value"));
@@ -312,32 +344,83 @@ TEST_F(RegistryLink, OpeningAsItselfStopsAtALinkOnTheWayAndAtTheEnd) {
                                 L"Software\\UninstallerTests\\Registry\\Link\\Below"}) {
         SetRegString(HKEY_LOCAL_MACHINE, kKey + "\\Target\\Below"s, "Value", "machine");
         const gate::OpenedKey opened =
-            gate::OpenKeyAsItself(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE);
+            gate::OpenKeyAsItself(HKEY_CURRENT_USER, path, KEY_QUERY_VALUE, gate::kProgramView);
         EXPECT_EQ(opened.found, gate::KeyFound::Link) << testing::PrintToString(std::wstring(path));
         EXPECT_FALSE(opened.Key());
     }
 }
 
-// The protected list is matched on where a key really is.
+// The protected list is matched on where a key really is, in either view:
+// the 32-bit one's keys really lie below WOW6432Node.
 TEST(ProtectedOpenedKey, IsJudgedByTheKeysRealName) {
     struct Case {
         HKEY root;
         const wchar_t* path;
+        gate::KeyView view;
         bool is_protected;
     };
+    constexpr gate::KeyView k32 = gate::KeyView::Bits32, k64 = gate::KeyView::Bits64;
     const Case cases[] = {
-        {HKEY_LOCAL_MACHINE, L"Software", true},
-        {HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true},
-        {HKEY_CURRENT_USER, L"Software", true},
-        {HKEY_CURRENT_USER, L"Software\\Wine", false},
+        {HKEY_LOCAL_MACHINE, L"Software", k64, true},
+        {HKEY_LOCAL_MACHINE, L"Software", k32, true},
+        {HKEY_LOCAL_MACHINE, L"Software\\Microsoft", k32, true},
+        {HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", k64, true},
+        {HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", k32, true},
+        {HKEY_CLASSES_ROOT, L"CLSID", k32, true},
+        {HKEY_LOCAL_MACHINE, L"Software\\Wine", k64, false},
+        {HKEY_CURRENT_USER, L"Software", k64, true},
+        {HKEY_CURRENT_USER, L"Software", k32, true},
+        {HKEY_CURRENT_USER, L"Software\\Wine", k64, false},
     };
     for (const Case& c : cases) {
-        const gate::OpenedKey opened = gate::OpenKeyAsItself(c.root, c.path, KEY_QUERY_VALUE);
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)) +
+                     (c.view == k32 ? " in the 32-bit view" : " in the 64-bit view"));
+        const gate::OpenedKey opened =
+            gate::OpenKeyAsItself(c.root, c.path, KEY_QUERY_VALUE, c.view);
         ASSERT_EQ(opened.found, gate::KeyFound::Opened);
         EXPECT_TRUE(gate::RealKeyName(opened.Key()).has_value());
-        EXPECT_EQ(gate::IsProtectedOpenedKey(opened), c.is_protected)
-            << testing::PrintToString(std::wstring(c.path));
+        EXPECT_EQ(gate::IsProtectedOpenedKey(opened), c.is_protected);
     }
+}
+
+// A key opened a name at a time reaches the view's own key: the 32-bit
+// view of the machine's Software is its WOW6432Node branch, that of the
+// classes their WOW6432Node branch, and the user's Software is one in
+// both views.
+TEST(OpenedKeyView, ReachesTheKeyOfItsView) {
+    struct Case {
+        HKEY root;
+        const wchar_t* path;
+        gate::KeyView view;
+        const wchar_t* real_end;  // the real name's end, in upper case
+    };
+    constexpr gate::KeyView k32 = gate::KeyView::Bits32, k64 = gate::KeyView::Bits64;
+    const Case cases[] = {
+        {HKEY_LOCAL_MACHINE, L"Software\\Microsoft", k32, L"\\SOFTWARE\\WOW6432NODE\\MICROSOFT"},
+        {HKEY_LOCAL_MACHINE, L"Software\\Microsoft", k64, L"\\MACHINE\\SOFTWARE\\MICROSOFT"},
+        {HKEY_CLASSES_ROOT, L"CLSID", k32, L"\\SOFTWARE\\CLASSES\\WOW6432NODE\\CLSID"},
+        {HKEY_CLASSES_ROOT, L"CLSID", k64, L"\\MACHINE\\SOFTWARE\\CLASSES\\CLSID"},
+        {HKEY_CURRENT_USER, L"Software\\Wine", k32, L"\\SOFTWARE\\WINE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        const gate::OpenedKey opened =
+            gate::OpenKeyAsItself(c.root, c.path, KEY_QUERY_VALUE, c.view);
+        ASSERT_EQ(opened.found, gate::KeyFound::Opened);
+        EXPECT_EQ(opened.View(), c.view);
+        std::wstring real = gate::RealKeyName(opened.Key()).value_or(L"");
+        CharUpperBuffW(real.data(), static_cast<DWORD>(real.size()));
+        const std::wstring end = c.real_end;
+        ASSERT_GE(real.size(), end.size()) << testing::PrintToString(real);
+        EXPECT_EQ(real.substr(real.size() - end.size()), end) << testing::PrintToString(real);
+    }
+    // The machine's Software\Classes in the 32-bit view lies behind the
+    // system's link from WOW6432Node\Classes, which is no more followed than
+    // any other: the classes' own root reaches the same keys without it.
+    EXPECT_EQ(
+        gate::OpenKeyAsItself(HKEY_LOCAL_MACHINE, L"Software\\Classes\\CLSID", KEY_QUERY_VALUE, k32)
+            .found,
+        gate::KeyFound::Link);
 }
 
 }  // namespace

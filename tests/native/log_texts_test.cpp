@@ -47,4 +47,16 @@ TEST(LogTexts, EveryOtherFixedTextIsInTheReference) {
     }
 }
 
+// A registry entry's line names the view only where the entry names one.
+TEST(LogTexts, ViewNoteOnlyWhereAViewIsNamed) {
+    using description::View;
+    EXPECT_EQ(Narrow(win::log_text::ViewNote(View::Program)), "");
+    const std::string notes[] = {Narrow(win::log_text::ViewNote(View::Bits32)),
+                                 Narrow(win::log_text::ViewNote(View::Bits64)),
+                                 Narrow(win::log_text::ViewNote(View::Unknown))};
+    EXPECT_EQ(notes[0], " (32-bit view)");
+    EXPECT_EQ(notes[1], " (64-bit view)");
+    EXPECT_EQ(notes[2], " (unknown view)");
+}
+
 }  // namespace

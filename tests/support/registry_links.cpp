@@ -52,15 +52,17 @@ void MakeKeyLink(HKEY root, const std::string& key, const std::wstring& target) 
 
 bool IsKeyLink(HKEY root, const std::string& key) {
     const auto [parent_path, name] = ParentAndName(key);
-    const gate::OpenedKey parent = gate::OpenKeyAsItself(root, Wide(parent_path), KEY_READ);
+    const gate::OpenedKey parent =
+        gate::OpenKeyAsItself(root, Wide(parent_path), KEY_READ, gate::kProgramView);
     if (parent.found != gate::KeyFound::Opened) return false;
     const gate::OpenedKey opened =
-        gate::OpenSubkeyAsItself(parent.Key(), Wide(name), KEY_QUERY_VALUE);
+        gate::OpenSubkeyAsItself(parent.Key(), Wide(name), KEY_QUERY_VALUE, gate::kProgramView);
     return opened.found == gate::KeyFound::Link && opened.Key();
 }
 
 void DeleteTreeAsItself(HKEY root, const std::string& key) {
-    const gate::OpenedKey opened = gate::OpenKeyAsItself(root, Wide(key), DELETE | KEY_READ);
+    const gate::OpenedKey opened =
+        gate::OpenKeyAsItself(root, Wide(key), DELETE | KEY_READ, gate::kProgramView);
     if (opened.found != gate::KeyFound::Opened) return;
     win::NoLog log;
     (void)gate::DeleteKeyTree(opened, Wide(key), log);
@@ -68,7 +70,7 @@ void DeleteTreeAsItself(HKEY root, const std::string& key) {
 
 std::wstring UserHive() {
     const gate::OpenedKey software =
-        gate::OpenKeyAsItself(HKEY_CURRENT_USER, L"Software", KEY_QUERY_VALUE);
+        gate::OpenKeyAsItself(HKEY_CURRENT_USER, L"Software", KEY_QUERY_VALUE, gate::kProgramView);
     const std::optional<std::wstring> real =
         software.Key() ? gate::RealKeyName(software.Key()) : std::nullopt;
     return real ? real->substr(0, real->find_last_of(L'\\')) : std::wstring();

@@ -157,9 +157,9 @@ void CopyFileTo(const std::string& from, const std::string& to) {
 }
 
 void SetRegString(HKEY root, const std::string& key, const std::string& name,
-                  const std::string& value) {
+                  const std::string& value, REGSAM view) {
     win::UniqueKey k;
-    if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(),
+    if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, k.put(),
                         nullptr) == ERROR_SUCCESS) {
         RegSetValueExA(k.get(), name.c_str(), 0, REG_SZ,
                        reinterpret_cast<const BYTE*>(value.c_str()),
@@ -167,21 +167,26 @@ void SetRegString(HKEY root, const std::string& key, const std::string& name,
     }
 }
 
-bool RegValueExists(HKEY root, const std::string& key, const std::string& name) {
+bool RegValueExists(HKEY root, const std::string& key, const std::string& name, REGSAM view) {
     win::UniqueKey k;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, k.put()) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, k.put()) != ERROR_SUCCESS) {
+        return false;
+    }
     return RegQueryValueExA(k.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
            ERROR_SUCCESS;
 }
 
-bool RegKeyExists(HKEY root, const std::string& key) {
+bool RegKeyExists(HKEY root, const std::string& key, REGSAM view) {
     win::UniqueKey k;
-    return RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, k.put()) == ERROR_SUCCESS;
+    return RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, k.put()) == ERROR_SUCCESS;
 }
 
-void DeleteRegTree(HKEY root, const std::string& key) {
-    RegDeleteTreeA(root, key.c_str());
-    RegDeleteKeyA(root, key.c_str());
+void DeleteRegTree(HKEY root, const std::string& key, REGSAM view) {
+    win::UniqueKey k;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_ALL_ACCESS | view, k.put()) == ERROR_SUCCESS) {
+        RegDeleteTreeA(k.get(), nullptr);
+    }
+    RegDeleteKeyExA(root, key.c_str(), view, 0);
 }
 
 namespace {

@@ -53,11 +53,13 @@ std::string ReadFileBytes(const std::wstring& path);
 bool Exists(const std::wstring& path);
 void CopyFileTo(const std::string& from, const std::string& to);
 
+// view: KEY_WOW64_32KEY or KEY_WOW64_64KEY for a registry view named, 0
+// for the test's own.
 void SetRegString(HKEY root, const std::string& key, const std::string& name,
-                  const std::string& value);
-bool RegValueExists(HKEY root, const std::string& key, const std::string& name);
-bool RegKeyExists(HKEY root, const std::string& key);
-void DeleteRegTree(HKEY root, const std::string& key);
+                  const std::string& value, REGSAM view = 0);
+bool RegValueExists(HKEY root, const std::string& key, const std::string& name, REGSAM view = 0);
+bool RegKeyExists(HKEY root, const std::string& key, REGSAM view = 0);
+void DeleteRegTree(HKEY root, const std::string& key, REGSAM view = 0);
 
 // What the next restart is to delete or rename, as the system keeps it in
 // PendingFileRenameOperations: strings each ended by a null, a source
