@@ -86,6 +86,8 @@ TEST(SystemFolders, EachEntryGoesInTheFolderOfItsViewAndEachServerToTheToolOfIts
         {"oth", "uninstaller-view16.dll", "16", false, true, true,
          "failed: its view is neither 32 nor 64"},
         {"oth", "uninstaller-server32.dll", "32", true, true, false, "removed"},
+        {"oth", "uninstaller-server16.dll", "16", true, true, true,
+         "failed: its view is neither 32 nor 64"},
         {"lnk", "uninstaller-view32.lnk", "32", false, true, false, "removed"},
         {"emptydir", "uninstaller-view32-folder", "32", false, true, false, "removed"},
     };
@@ -158,6 +160,8 @@ TEST(SystemFolders, EachEntryGoesInTheFolderOfItsViewAndEachServerToTheToolOfIts
     EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey));
     for (const std::string& line :
          {"COM server " + listed + "uninstaller-server32.dll: unregistered",
+          "COM server " + listed +
+              "uninstaller-server16.dll: failed: its view is neither 32 nor 64",
           "COM server " + f + "server64.ocx: unregistered",
           "COM server " + f + "server32.ocx: unregistered",
           "COM server " + f +
