@@ -5,21 +5,27 @@
 namespace win {
 namespace {
 
-// The path with the folder `from` (ending in "\") at its start, or the
-// folder itself without that "\", changed to `to`; nothing when it does
-// not start there.
-std::optional<std::wstring> Replaced(std::wstring_view path, std::wstring_view from,
-                                     std::wstring_view to) {
+// How much of the path the folder `from` (ending in "\") takes at its
+// start, its "\" not counted: the folder itself, or a path below it. 0 when
+// the path does not start there.
+size_t FolderAtStart(std::wstring_view path, std::wstring_view from) {
     const size_t base = from.size() - 1;
     if (from.empty() || path.size() < base || (path.size() > base && path[base] != L'\\')) {
-        return std::nullopt;
+        return 0;
     }
     for (size_t i = 0; i < base; ++i) {
         const wchar_t a = path[i] >= L'a' && path[i] <= L'z' ? path[i] - 32 : path[i];
         const wchar_t b = from[i] >= L'a' && from[i] <= L'z' ? from[i] - 32 : from[i];
-        if (a != b) return std::nullopt;
+        if (a != b) return 0;
     }
-    return std::wstring(to.substr(0, to.size() - 1)) + std::wstring(path.substr(base));
+    return base;
+}
+
+// The path with its first `cut` characters changed to the folder `to`
+// (ending in "\"), that "\" not counted.
+std::wstring Moved(std::wstring_view path, size_t cut, std::wstring_view to) {
+    std::wstring moved(to.data(), to.size() - 1);
+    return moved.append(path.data() + cut, path.size() - cut);
 }
 
 std::wstring Sysnative(const SystemFolders& folders) {
@@ -32,28 +38,24 @@ std::wstring Sysnative(const SystemFolders& folders) {
 std::optional<std::wstring> PathInView(std::wstring_view path, int view_bits,
                                        const SystemFolders& folders) {
     if (view_bits == 0) return std::nullopt;
-    if (view_bits == folders.program_bits) return std::wstring(path);
+    const size_t cut = FolderAtStart(path, folders.system);
+    if (cut == 0 || view_bits == folders.program_bits) return std::wstring(path);
     // Without WOW64 there is one system folder, of the process's kind.
-    const std::wstring to = folders.wow64.empty()        ? std::wstring()
-                            : folders.program_bits == 64 ? folders.wow64
-                                                         : Sysnative(folders);
-    std::optional<std::wstring> moved = Replaced(path, folders.system, to);
-    if (!moved) return std::wstring(path);
-    if (to.empty()) return std::nullopt;
-    return moved;
+    if (folders.wow64.empty()) return std::nullopt;
+    return Moved(path, cut, folders.program_bits == 64 ? folders.wow64 : Sysnative(folders));
 }
 
 std::wstring PathForProcess(std::wstring_view path, int to_bits, const SystemFolders& folders) {
-    std::optional<std::wstring> named;
-    if (to_bits != folders.program_bits && !folders.wow64.empty()) {
-        const std::wstring sysnative = Sysnative(folders);
-        if (folders.program_bits == 64) {
-            named = Replaced(path, folders.system, sysnative);
-        } else if (!(named = Replaced(path, sysnative, folders.system))) {
-            named = Replaced(path, folders.system, folders.wow64);
-        }
+    if (to_bits == folders.program_bits || folders.wow64.empty()) return std::wstring(path);
+    const std::wstring sysnative = Sysnative(folders);
+    const size_t in_system = FolderAtStart(path, folders.system);
+    if (folders.program_bits == 64) {
+        return in_system ? Moved(path, in_system, sysnative) : std::wstring(path);
     }
-    return named ? *named : std::wstring(path);
+    if (const size_t in_sysnative = FolderAtStart(path, sysnative)) {
+        return Moved(path, in_sysnative, folders.system);
+    }
+    return in_system ? Moved(path, in_system, folders.wow64) : std::wstring(path);
 }
 
 }  // namespace win
