@@ -128,6 +128,7 @@ struct SystemActions {
         const std::wstring as_full = full ? win::WithoutLongPrefix(*full) : listed;
         const std::optional<std::wstring> reached = win::PathInView(as_full, bits, folders);
         if (!reached) {
+            Confirm();  // the items before it are told first
             Told(what, listed,
                  bits == 0 ? win::log_text::kViewUnknown : win::log_text::kNo64BitFolder);
             Left(what, listed);

@@ -138,6 +138,7 @@ TEST(SystemFolders, EachEntryGoesInTheFolderOfItsViewAndEachServerToTheToolOfIts
 
     EXPECT_TRUE(code.has_value());
     const std::string logged = ReadFileBytes(log);
+    size_t before = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Exists(Wide(system + row.name)), row.in_system32_after);
@@ -145,10 +146,11 @@ TEST(SystemFolders, EachEntryGoesInTheFolderOfItsViewAndEachServerToTheToolOfIts
         const char* what = std::string(row.section) == "oth"   ? "file "
                            : std::string(row.section) == "lnk" ? "shortcut "
                                                                : "empty folder ";
-        // Named as listed, wherever it was reached.
-        EXPECT_NE(logged.find(what + listed + row.name + ": " + row.told + "\r\n"),
-                  std::string::npos)
-            << logged;
+        // Named as listed, wherever it was reached, in the order listed.
+        const size_t at = logged.find(what + listed + row.name + ": " + row.told + "\r\n");
+        EXPECT_NE(at, std::string::npos) << logged;
+        EXPECT_GT(at, before) << logged;
+        before = at;
     }
     // Each 32-bit server, wherever it lies, to syswow64's tool, named as a
     // 32-bit process names it; the 64-bit one to Wine's own, which took its
