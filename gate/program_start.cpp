@@ -46,13 +46,16 @@ bool MayStart(const std::wstring& application, PathSafety& safety) {
 }  // namespace
 
 std::optional<SystemProgram> SystemFolderProgram(const std::wstring& full_path) {
-    const std::wstring system = win::SystemFolderW();
-    const std::wstring name = full_path.substr(win::FolderOfPath(full_path).size());
-    if (system.empty() || name.empty() ||
-        !win::SamePathIgnoringCase(win::FolderOfPath(full_path), system)) {
-        return std::nullopt;
+    const win::SystemFolders folders = win::SystemFoldersOfProcess();
+    const std::wstring folder = win::FolderOfPath(full_path);
+    if (folders.system.empty() || folder.size() == full_path.size()) return std::nullopt;
+    for (int bits : {32, 64}) {
+        const std::optional<std::wstring> system = win::PathInView(folders.system, bits, folders);
+        if (system && win::SamePathIgnoringCase(folder, *system)) {
+            return SystemProgram(detail::Passkey(), full_path);
+        }
     }
-    return SystemProgram(detail::Passkey(), full_path);
+    return std::nullopt;
 }
 
 std::optional<unsigned long> RunSystemProgram(const SystemProgram& program,

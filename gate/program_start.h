@@ -15,7 +15,7 @@ namespace detail {
 class Passkey;
 }
 
-// A program of the system folder, by its full path: only
+// A program of a system folder, by its full path: only
 // SystemFolderProgram makes one, and the calls below start nothing else.
 class SystemProgram {
 public:
@@ -26,8 +26,9 @@ private:
     std::wstring path_;
 };
 
-// The program at a full path that names one file directly in the system
-// folder; nothing for any other path.
+// The program at a full path that names one file directly in a system
+// folder of either kind, as this process reaches it (rules/
+// system_folder_view.h); nothing for any other path.
 std::optional<SystemProgram> SystemFolderProgram(const std::wstring& full_path);
 
 // Runs a program of the system folder and waits, without a time limit, for

@@ -1,6 +1,7 @@
 // When the gate applies the rule over the folders on a path, and to which.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "gate/path_safety.h"
@@ -26,5 +27,15 @@ bool RuleAllowsLibrary(const std::wstring& asked, const std::wstring& final, Pat
 // started, from a full path: RuleAllowsLibrary on the path and on where
 // the file really is, found by opening it as the loader will.
 bool MayLoadOrStart(const std::wstring& full_path, PathSafety& safety);
+
+// A library that another process is to load, judged as MayLoadOrStart
+// judges it, and the machine its headers name (rules/image_machine.h),
+// read through the handle that was judged: what the choice of the process
+// rests on is the file the rule let through.
+struct JudgedLibrary {
+    bool allowed = false;
+    std::optional<unsigned> machine;  // nothing when it cannot be read as a PE image
+};
+JudgedLibrary JudgeLibrary(const std::wstring& full_path, PathSafety& safety);
 
 }  // namespace gate

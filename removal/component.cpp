@@ -1,9 +1,11 @@
 #include "removal/component.h"
 
-#include <windows.h>
-
-#include "win/code_page.h"
 #include "gate/program_start.h"
+#include "gate/rule.h"
+#include "rules/image_machine.h"
+#include "rules/log_texts.h"
+#include "rules/path_text.h"
+#include "win/log.h"
 #include "win/paths.h"
 
 namespace removal {
@@ -12,20 +14,39 @@ std::wstring UnregisterCommandLine(const std::wstring& tool, const std::wstring&
     return L"\"" + tool + L"\" /u /s \"" + short_path + L"\"";
 }
 
-std::wstring RegistrationTool() {
-    const std::wstring system = win::SystemFolderW();
-    return system.empty() ? std::wstring() : system + L"regsvr32.exe";
+std::wstring RegistrationTool(int tool_bits, const win::SystemFolders& folders) {
+    if (folders.system.empty()) return {};
+    return win::PathInView(folders.system + L"regsvr32.exe", tool_bits, folders).value_or(L"");
 }
 
-std::optional<unsigned long> UnregisterComponent(const std::wstring& path,
-                                                 gate::PathSafety& safety) {
+std::wstring ServerArgument(const std::wstring& full_path, int tool_bits,
+                            const win::SystemFolders& folders) {
+    const std::wstring path = win::WithoutLongPrefix(full_path);
+    // A short name is this process's to make, in its own view only.
+    return tool_bits == folders.program_bits ? win::ShortPath(path)
+                                             : win::PathForProcess(path, tool_bits, folders);
+}
+
+Unregistration UnregisterComponent(const std::wstring& full_path, gate::PathSafety& safety) {
+    namespace text = win::log_text;
+    const gate::JudgedLibrary server = gate::JudgeLibrary(full_path, safety);
+    if (!server.allowed) return {true, {}};
+    if (!server.machine) return {false, text::kNoImage};
+    const int bits = win::MachineBits(*server.machine);
+    if (bits == 0)
+        return {false, text::kMachine + win::MachineHex(*server.machine) + text::kMachineEnd};
+    const win::SystemFolders folders = win::SystemFoldersOfProcess();
     // Never by the standard search, which looks in the program's own folder
     // first, where anyone who can write there could place a tool of that name.
-    const std::wstring tool = RegistrationTool();
+    const std::wstring tool = RegistrationTool(bits, folders);
+    if (tool.empty()) return {false, text::kNo64BitTool};
     const std::optional<gate::SystemProgram> program = gate::SystemFolderProgram(tool);
-    if (!program) return std::nullopt;
-    return gate::RunSystemProgram(*program, UnregisterCommandLine(tool, win::ShortPath(path)),
-                                  safety);
+    if (!program) return {false, text::kToolNotStarted};
+    const std::optional<unsigned long> code = gate::RunSystemProgram(
+        *program, UnregisterCommandLine(tool, ServerArgument(full_path, bits, folders)), safety);
+    if (!code) return {false, text::kToolNotStarted};
+    return {false, *code == 0 ? std::wstring(text::kUnregistered)
+                              : text::kToolEnded + win::Decimal(*code)};
 }
 
 }  // namespace removal

@@ -1,10 +1,12 @@
-// Unregistering COM servers with the system's registration tool.
+// Unregistering COM servers with the system's registration tool of the
+// server's own kind.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "gate/path_safety.h"
+#include "rules/system_folder_view.h"
 
 namespace removal {
 
@@ -13,14 +15,29 @@ namespace removal {
 // with blanks stays one argument. Pure text logic.
 std::wstring UnregisterCommandLine(const std::wstring& tool, const std::wstring& short_path);
 
-// The system's registration tool: regsvr32.exe in the system folder; empty
-// when the system names no folder.
-std::wstring RegistrationTool();
+// The registration tool for servers of tool_bits (32 or 64): regsvr32.exe
+// in that kind's system folder, by the path this process reaches it by;
+// empty where the system has none of that kind.
+std::wstring RegistrationTool(int tool_bits, const win::SystemFolders& folders);
 
-// Runs the system's registration tool on the file's short path, in the
-// system's surroundings (gate/program_start.h), and waits for it; the
-// tool's exit code, or nothing when it could not be started.
-std::optional<unsigned long> UnregisterComponent(const std::wstring& path,
-                                                 gate::PathSafety& safety);
+// The server's path as the tool is to name it: its short form for a tool
+// of this process's kind; for the other kind, which sees the system
+// folders the other way, its full path as that kind names it.
+std::wstring ServerArgument(const std::wstring& full_path, int tool_bits,
+                            const win::SystemFolders& folders);
+
+// What became of one server: left because others may change its file or
+// a folder on its way, or what the log says of it (rules/log_texts.h).
+struct Unregistration {
+    bool unsafe = false;
+    std::wstring told;
+};
+
+// Runs the registration tool of the server's kind, by the machine its
+// file's headers name, on the server (full_path, made full), in the
+// system's surroundings (gate/program_start.h), and waits for it. The tool
+// is started only for a file the gate lets another process load, and the
+// kind is read from that very file.
+Unregistration UnregisterComponent(const std::wstring& full_path, gate::PathSafety& safety);
 
 }  // namespace removal

@@ -22,6 +22,7 @@
 #include "gate/rule.h"
 #include "gate/shell_library.h"
 #include "rules/log_texts.h"
+#include "rules/path_text.h"
 #include "win/paths.h"
 #include "gate/protected_folders.h"
 
@@ -32,7 +33,9 @@ namespace {
 // the order of the items, and what stays is noted.
 struct SystemActions {
     // Every server was unregistered before this walk (Servers below).
-    void File(int, const std::string& path, bool, description::View) { Delete(L"file", Wide(path)); }
+    void File(int, const std::string& path, bool, description::View view) {
+        Delete(L"file", Wide(path), view);
+    }
     void RegistryValue(int, const std::string& root, const std::string& key,
                        const std::string& value, description::View view) {
         Settle();
@@ -41,15 +44,20 @@ struct SystemActions {
         NoteClasses(root, key, deleted);
         Note(L"registry value", Wide(root + "\\" + key + "\\" + value), deleted, false, view);
     }
-    void Shortcut(int, const std::string& path, description::View) { Delete(L"shortcut", Wide(path)); }
+    void Shortcut(int, const std::string& path, description::View view) {
+        Delete(L"shortcut", Wide(path), view);
+    }
     // Whatever stays of these is told: the description asked for all of it.
-    void WholeFolder(int, const std::string& path, description::View) {
+    void WholeFolder(int, const std::string& path, description::View view) {
         Settle();
         const std::wstring wide = Wide(path);
+        const std::optional<std::wstring> reached =
+            InView(L"folder and everything in it", wide, view);
+        if (!reached) return;
         const WholeFolderResult removed = RemoveWholeFolder(
-            wide, {gate::SystemProtectedFinalPaths(), install_folder}, safety, log);
+            *reached, {gate::SystemProtectedFinalPaths(), install_folder}, safety, log);
         if (removed.some_at_restart) outcome.scheduled_for_restart = true;
-        Note(L"folder and everything in it", wide, removed.folder, true);
+        Note(L"folder and everything in it", wide, removed.folder, true, view);
     }
     void WholeKey(int, const std::string& root, const std::string& key, description::View view) {
         Settle();
@@ -59,12 +67,14 @@ struct SystemActions {
         Note(L"key and everything in it", Wide(named), removed, true, view);
     }
     // What is not empty stays without a word: only the log tells.
-    void EmptyFolder(int, const std::string& path, description::View) {
+    void EmptyFolder(int, const std::string& path, description::View view) {
         Settle();
         const std::wstring wide = Wide(path);
+        const std::optional<std::wstring> reached = InView(L"empty folder", wide, view);
+        if (!reached) return;
         EmptyFolderResult removed =
-            RemoveEmptyFolder(wide, gate::SystemProtectedFinalPaths(), install_folder, safety);
-        Note(L"empty folder", wide, removed.result);
+            RemoveEmptyFolder(*reached, gate::SystemProtectedFinalPaths(), install_folder, safety);
+        Note(L"empty folder", wide, removed.result, false, view);
         if (removed.after_installation) {
             outcome.after_installation.push_back(std::move(*removed.after_installation));
         }
@@ -90,44 +100,72 @@ struct SystemActions {
 
     // The registration tool loads the library it is given: only one that
     // no one but administrators can change, in folders no one else can.
-    void Unregister(const std::wstring& wide) {
+    void Unregister(const std::wstring& wide, description::View view) {
+        const wchar_t* const what = L"COM server";
+        const std::optional<std::wstring> reached = InView(what, wide, view);
+        if (!reached) return;
         const std::optional<std::wstring> full =
-            wide.empty() ? std::nullopt : win::FullLongPath(wide);
+            reached->empty() ? std::nullopt : win::FullLongPath(*reached);
+        const std::wstring subject = wide + win::log_text::ViewNote(view);
         if (full && GetFileAttributesW(full->c_str()) == INVALID_FILE_ATTRIBUTES) {
-            win::LogOutcome(log, L"COM server", wide, win::Outcome::WasNotThere);
+            win::LogOutcome(log, what, subject, win::Outcome::WasNotThere);
             return;
         }
-        if (!full || !gate::MayLoadOrStart(*full, safety)) {
-            Note(L"COM server", wide, {win::Outcome::LeftUnsafe, 0});
-            return;
+        const Unregistration done =
+            full ? UnregisterComponent(*full, safety) : Unregistration{true, {}};
+        if (done.unsafe) {
+            Note(what, subject, {win::Outcome::LeftUnsafe, 0});
+        } else {
+            Told(what, subject, done.told);
         }
-        const std::optional<unsigned long> code = UnregisterComponent(wide, safety);
-        log.Line(L"COM server " + wide + L": " +
-                 (!code        ? std::wstring(win::log_text::kToolNotStarted)
-                  : *code == 0 ? std::wstring(win::log_text::kUnregistered)
-                               : win::log_text::kToolEnded + win::Decimal(*code)));
     }
 
-    // What the system accepted is confirmed a folder at a time, while the
-    // folder is still held.
-    void Delete(const wchar_t* what, std::wstring path) {
+    // The listed path as this process reaches it in the system folder of
+    // the entry's view (rules/system_folder_view.h), any other as listed;
+    // nothing, told as left, where the view names no folder here.
+    std::optional<std::wstring> InView(const wchar_t* what, const std::wstring& listed,
+                                       description::View view) {
+        const int bits = description::ViewBits(view, folders.program_bits);
+        if (bits == folders.program_bits) return listed;
+        const std::optional<std::wstring> full = win::FullLongPath(listed);
+        const std::wstring as_full = full ? win::WithoutLongPrefix(*full) : listed;
+        const std::optional<std::wstring> reached = win::PathInView(as_full, bits, folders);
+        if (!reached) {
+            Confirm();  // the items before it are told first
+            Told(what, listed,
+                 bits == 0 ? win::log_text::kViewUnknown : win::log_text::kNo64BitFolder);
+            Left(what, listed);
+            return std::nullopt;
+        }
+        // Only where the view moves it does the path go on made full.
+        return *reached == as_full ? listed : *reached;
+    }
+
+    // What was listed is deleted where this process reaches it; the log
+    // names it as listed. What the system accepted is confirmed a folder
+    // at a time, while the folder is still held.
+    void Delete(const wchar_t* what, std::wstring path, description::View view) {
+        const std::optional<std::wstring> reached = InView(what, path, view);
+        if (!reached) return;
         const std::optional<std::wstring> full =
-            path.empty() ? std::nullopt : win::FullLongPath(path);
+            reached->empty() ? std::nullopt : win::FullLongPath(*reached);
         if (!full || !accepted.Fits(*full)) Confirm();
         ListedFileResult deleted =
             full ? files.Delete(*full, safety)
                  : ListedFileResult{{win::Outcome::Failed, ERROR_INVALID_NAME}, {}};
         if (deleted.accepted.empty()) {
             Confirm();
-            Note(what, path, deleted.result);
+            Note(what, path, deleted.result, false, view, full.value_or(path));
         } else {
-            accepted.Add({what, std::move(path), std::move(deleted.accepted)});
+            accepted.Add({what, path + win::log_text::ViewNote(view), std::move(deleted.accepted)});
         }
     }
     void Confirm() {
-        accepted.Settle([this](const AcceptedDeletions::Item& item,
-                               StepResult result) { Note(item.what, item.subject, result); },
-                        files.Held(accepted.Folder()));
+        accepted.Settle(
+            [this](const AcceptedDeletions::Item& item, StepResult result) {
+                Note(item.what, item.subject, result, false, description::View::Program, item.full);
+            },
+            files.Held(accepted.Folder()));
     }
     // Before any other step: the folder held would stand in its way.
     void Settle() {
@@ -136,22 +174,35 @@ struct SystemActions {
     }
 
     // A protected item, or a link, stays as it should; told only when
-    // the description asked for it whole. A registry entry's line names the
-    // view where the entry does.
+    // the description asked for it whole. The line names the entry's view
+    // where the entry does; `where` is a file's path as this process
+    // reaches it, when not as listed.
     void Note(const wchar_t* what, const std::wstring& subject, StepResult result,
-              bool wanted_whole = false, description::View view = description::View::Program) {
+              bool wanted_whole = false, description::View view = description::View::Program,
+              const std::wstring& where = {}) {
+        if (view == description::View::Unknown) {
+            Told(what, subject, win::log_text::kViewUnknown);
+            Left(what, subject);
+            return;
+        }
         win::LogOutcome(log, what, subject + win::log_text::ViewNote(view), result.outcome,
                         result.outcome == win::Outcome::Failed ? result.error : 0);
         const win::Outcome o = result.outcome;
         if (o == win::Outcome::AtRestart) outcome.scheduled_for_restart = true;
         if (o == win::Outcome::Failed || o == win::Outcome::LeftUnsafe ||
             (wanted_whole && (o == win::Outcome::Protected || o == win::Outcome::Link))) {
-            // A listed file may yet be taken by the sweep: it is judged at the end.
-            if (IsFile(what)) {
-                outcome.left_files.push_back(subject);
-            } else {
-                outcome.left_behind = true;
-            }
+            Left(what, where.empty() ? subject : where);
+        }
+    }
+    void Told(const wchar_t* what, const std::wstring& subject, const std::wstring& how) {
+        if (log.Keeps()) log.Line(what + (L" " + subject) + L": " + how);
+    }
+    void Left(const wchar_t* what, const std::wstring& where) {
+        // A listed file may yet be taken by the sweep: it is judged at the end.
+        if (IsFile(what)) {
+            outcome.left_files.push_back(where);
+        } else {
+            outcome.left_behind = true;
         }
     }
     // The shell keeps file associations and ProgIDs in memory: it is told
@@ -176,13 +227,14 @@ struct SystemActions {
     AcceptedDeletions accepted;
     RemovalOutcome outcome;
     bool classes_changed = false;
+    const win::SystemFolders folders = win::SystemFoldersOfProcess();
 };
 
 // The first walk: each listed server is unregistered while every listed
 // file is still there, a library it needs among them.
 struct Servers {
-    void File(int, const std::string& path, bool com_server, description::View) {
-        if (com_server) actions.Unregister(actions.Wide(path));
+    void File(int, const std::string& path, bool com_server, description::View view) {
+        if (com_server) actions.Unregister(actions.Wide(path), view);
     }
     SystemActions& actions;
 };

@@ -39,6 +39,17 @@ inline constexpr wchar_t kElevatedCopy[] = L"elevated copy ";
 inline constexpr wchar_t kUnregistered[] = L"unregistered";
 inline constexpr wchar_t kToolEnded[] = L"the registration tool ended with exit code ";
 inline constexpr wchar_t kToolNotStarted[] = L"the registration tool did not start";
+// The tool is chosen by the machine the server's headers name; none is
+// guessed at for another.
+inline constexpr wchar_t kNoImage[] = L"not unregistered: not readable as a PE image";
+inline constexpr wchar_t kMachine[] = L"not unregistered: built for machine ";
+inline constexpr wchar_t kMachineEnd[] = L", which no registration tool takes";
+inline constexpr wchar_t kNo64BitTool[] =
+    L"not unregistered: a 64-bit server, and this system has no 64-bit registration tool";
+// An entry whose view is unknown, or names no system folder here, is left
+// where it is.
+inline constexpr wchar_t kViewUnknown[] = L"failed: its view is neither 32 nor 64";
+inline constexpr wchar_t kNo64BitFolder[] = L"failed: this system has no 64-bit system folder";
 inline constexpr wchar_t kSweepPassedOver[] = L"left: a link, or a name that could lead elsewhere";
 inline constexpr wchar_t kSweepNotDone[] =
     L"not done: no installation that may be emptied; what is in it stays";
@@ -57,14 +68,14 @@ inline constexpr wchar_t kBatchFile[] = L"batch file ";
 inline constexpr wchar_t kStarted[] = L"started";
 inline constexpr wchar_t kNotStarted[] = L"not started";
 
-// After the subject of a registry entry that names its view; an entry that
-// names none keeps its line as it was.
+// After the subject of an entry that names its view; an entry that names
+// none keeps its line as it was, and one whose view is unknown is told by
+// kViewUnknown.
 inline constexpr wchar_t kView32[] = L" (32-bit view)";
 inline constexpr wchar_t kView64[] = L" (64-bit view)";
-inline constexpr wchar_t kViewUnknown[] = L" (unknown view)";
 
 // In the order of description::View.
-inline constexpr const wchar_t* kViewNotes[] = {L"", kView32, kView64, kViewUnknown};
+inline constexpr const wchar_t* kViewNotes[] = {L"", kView32, kView64, L""};
 static_assert(static_cast<int>(description::View::Unknown) == 3, "a note for every view");
 
 inline const wchar_t* ViewNote(description::View view) {
@@ -74,7 +85,9 @@ inline const wchar_t* ViewNote(description::View view) {
 inline constexpr const wchar_t* kAll[] = {
     kDescription,      kFound,         kNotFound,       kUnreadable,      kSection,         kSectionNotRead,  kArgumentIgnored, kExitCode,
     kRightsInFolder,   kRightsToEntry, kNoEntry,        kRightsMissing,   kElevatedCopy,
-    kUnregistered,     kToolEnded,     kToolNotStarted, kSweepPassedOver, kSweepNotDone,
+    kUnregistered,     kToolEnded,     kToolNotStarted, kNoImage,         kMachine,
+    kMachineEnd,       kNo64BitTool,   kViewUnknown,    kNo64BitFolder,
+    kSweepPassedOver,  kSweepNotDone,
     kNothingInstalled, kProgramStays,  kAnotherRun, kShellTold, kBatchFile,     kStarted,        kNotStarted,      kWarning,
     kOpenFolder,       kOpenFolderEnd,
 };

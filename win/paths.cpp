@@ -12,7 +12,27 @@ namespace {
 // No path the system handles is longer, terminating zero included.
 constexpr DWORD kLongestPath = 32768;
 
+// A folder the system names, with a trailing backslash; empty when it
+// names none.
+std::wstring SystemNamedFolder(UINT(WINAPI* name)(LPWSTR, UINT)) {
+    std::wstring folder = FixedBufferText<wchar_t, MAX_PATH>([&](wchar_t* buffer, DWORD size) {
+                              return name(buffer, size);
+                          }).value_or(L"");
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    return folder;
+}
+
 }  // namespace
+
+std::wstring SystemFolderW() {
+    return SystemNamedFolder(GetSystemDirectoryW);
+}
+
+SystemFolders SystemFoldersOfProcess() {
+    // The second fails on 32-bit Windows, which has no other.
+    return {static_cast<int>(sizeof(void*) * 8), SystemFolderW(),
+            SystemNamedFolder(GetSystemWow64DirectoryW)};
+}
 
 std::optional<std::string> ModulePath() {
     return FixedBufferText<char, 261>(
@@ -42,14 +62,6 @@ std::wstring ShortPath(const std::wstring& path) {
                return GetShortPathNameW(path.c_str(), buffer, size);
            })
         .value_or(L"");
-}
-
-std::wstring SystemFolderW() {
-    std::wstring folder = FixedBufferText<wchar_t, MAX_PATH>([](wchar_t* buffer, DWORD size) {
-                              return GetSystemDirectoryW(buffer, size);
-                          }).value_or(L"");
-    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
-    return folder;
 }
 
 std::optional<std::wstring> FullLongPath(const std::wstring& path) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "rules/system_folder_view.h"
+
 namespace win {
 
 // The running executable's path as GetModuleFileNameA gives it into 261
@@ -29,6 +31,9 @@ std::wstring ShortPath(const std::wstring& path);
 // The system folder (GetSystemDirectoryW) with a trailing backslash;
 // empty when the system names none.
 std::wstring SystemFolderW();
+
+// This process's kind and its system folders, both kinds the same way.
+SystemFolders SystemFoldersOfProcess();
 
 // A path made full ("." and ".." resolved, GetFullPathNameW) in its long
 // form ("\\?\..."), which lifts the length limit.

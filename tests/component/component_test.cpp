@@ -1,6 +1,7 @@
 // Unregistering COM servers with the registration tool: the command the
-// tool receives, the way it is started and awaited, and the removal of a
-// real (test) server's registration by Wine's own regsvr32.exe.
+// tool receives, the way it is started and awaited, the tool of each
+// server's kind, and the removal of a real (test) server's registration by
+// Wine's own regsvr32.exe.
 #include "removal/component.h"
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include "win/code_page.h"
 #include "gate/program_start.h"
 #include "win/handles.h"
+#include "win/paths.h"
 #include "support/program_driver.h"
 #include "support/scratch.h"
 
@@ -53,9 +55,21 @@ std::string SystemFolder() {
     return std::string(folder) + "\\";
 }
 
-TEST(RegistrationTool, IsTheOneInTheSystemFolder) {
-    EXPECT_EQ(removal::RegistrationTool(), W(SystemFolder() + "regsvr32.exe"));
-    EXPECT_NE(GetFileAttributesW(removal::RegistrationTool().c_str()), INVALID_FILE_ATTRIBUTES);
+// The 32-bit folder of 64-bit Windows, which a 64-bit process names as it is.
+std::string Wow64Folder() {
+    char folder[MAX_PATH] = {};
+    if (GetSystemWow64DirectoryA(folder, MAX_PATH) == 0) return {};
+    return std::string(folder) + "\\";
+}
+
+TEST(RegistrationTool, IsTheOneInTheSystemFolderOfEachKind) {
+    const win::SystemFolders folders = win::SystemFoldersOfProcess();
+    ASSERT_EQ(folders.program_bits, 64);
+    ASSERT_FALSE(Wow64Folder().empty());
+    EXPECT_EQ(removal::RegistrationTool(64, folders), W(SystemFolder() + "regsvr32.exe"));
+    EXPECT_NE(GetFileAttributesW(removal::RegistrationTool(64, folders).c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(removal::RegistrationTool(32, folders), W(Wow64Folder() + "regsvr32.exe"));
 }
 
 // The ids of this process's children that are still running.
@@ -161,6 +175,30 @@ TEST_F(RecordedRun, RunAndWaitReturnsWhenTheCommandCannotStart) {
     EXPECT_EQ(Record(), "");  // nothing else was started in its place
 }
 
+// The system folders of both kinds, as this process reaches them, and no
+// other folder, hold programs the gate starts.
+TEST(SystemFolderProgram, IsOneDirectlyInASystemFolderOfEitherKind) {
+    const std::string system = SystemFolder();
+    const std::string wow64 = Wow64Folder();
+    const std::string windows = system.substr(0, system.rfind('\\', system.size() - 2) + 1);
+    struct Case {
+        std::string path;
+        bool starts;
+    };
+    const Case cases[] = {
+        {system + "regsvr32.exe", true},
+        {wow64 + "regsvr32.exe", true},
+        {windows + "regsvr32.exe", false},
+        {windows + "Sysnative\\regsvr32.exe", false},  // a 32-bit process's way only
+        {system + "sub\\regsvr32.exe", false},
+        {wow64, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(gate::SystemFolderProgram(W(c.path)).has_value(), c.starts);
+    }
+}
+
 class RealUnregistration : public ::testing::Test {
 protected:
     void SetUp() override { DeleteRegTree(HKEY_CLASSES_ROOT, kClassKey); }
@@ -191,7 +229,7 @@ TEST_F(RealUnregistration, SystemToolRemovesTheRegistrationAndAPlantedOneNeverRu
         ASSERT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey + std::string("\\InprocServer32")));
 
         gate::PathSafety safety;
-        removal::UnregisterComponent(W(path), safety);
+        EXPECT_EQ(removal::UnregisterComponent(W(path), safety).told, L"unregistered");
 
         SetCurrentDirectoryA(current);
         SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);
@@ -201,6 +239,73 @@ TEST_F(RealUnregistration, SystemToolRemovesTheRegistrationAndAPlantedOneNeverRu
         EXPECT_FALSE(FileExists(planted_record)) << "the planted tool ran";
         EXPECT_TRUE(FileExists(path));  // unregistering deletes nothing
     }
+}
+
+// The first bytes of a library built for a machine: "MZ", the offset of
+// the PE header, and the header naming the machine.
+std::string ImageHeader(unsigned machine) {
+    std::string bytes(0x100, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[0x3C] = '\x80';
+    bytes.replace(0x80, 4, std::string("PE\0\0", 4));
+    bytes[0x84] = static_cast<char>(machine & 0xFF);
+    bytes[0x85] = static_cast<char>(machine >> 8);
+    return bytes;
+}
+
+// Each server goes to the tool of its own kind, by the machine its headers
+// name: the 64-bit one to system32's (Wine's own, which unregisters the
+// real test server), the 32-bit one to syswow64's (here a recorder), and
+// one of another machine, or no image at all, to none.
+TEST_F(RealUnregistration, EachServerGoesToTheToolOfItsKind) {
+    const std::string wow64_tool = Wow64Folder() + "regsvr32.exe";
+    ASSERT_NE(wow64_tool, "regsvr32.exe");
+    ASSERT_FALSE(FileExists(wow64_tool)) << "syswow64 holds a tool of its own here";
+    struct Planted {
+        ~Planted() { DeleteFileA(path.c_str()); }
+        const std::string& path;
+    } planted{wow64_tool};
+    CopyFileTo(PathFromEnvironment("TEST_REGSVR32"), wow64_tool);
+    ScratchFolder scratch("component-machines");
+    const std::string record = scratch / "record.txt";
+    SetEnvironmentVariableA("REGSVR32_RECORD", record.c_str());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool registers;  // with Wine's own tool: only the real server does
+        const wchar_t* told;
+        bool to_wow64_tool;
+    };
+    const Case cases[] = {
+        {"64-bit.ocx", ReadFileBytes(PathFromEnvironment("TEST_COM_SERVER")), true, L"unregistered",
+         false},
+        {"32-bit.ocx", ImageHeader(0x014c), false, L"unregistered", true},
+        {"arm64.ocx", ImageHeader(0xAA64), false,
+         L"not unregistered: built for machine 0xAA64, which no registration tool takes", false},
+        {"text.ocx", "MZ but no more", false, L"not unregistered: not readable as a PE image",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratch / c.name;
+        WriteFileBytes(path, c.bytes);
+        ASSERT_TRUE(test_support::RunAndWait(SystemFolder() + "regsvr32.exe /s \"" + path + "\""));
+        ASSERT_EQ(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey + std::string("\\InprocServer32")),
+                  c.registers);
+        WriteFileBytes(record, "");
+
+        gate::PathSafety safety;
+        EXPECT_EQ(removal::UnregisterComponent(W(path), safety).told, c.told);
+
+        EXPECT_EQ(ReadFileBytes(record),
+                  c.to_wow64_tool ? "\"" + wow64_tool + "\" /u /s \"" + path + "\"|flags=1|show=4\n"
+                                  : "");
+        // Only the real server was registered, and only its own tool took it back.
+        EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey));
+        EXPECT_TRUE(FileExists(path));
+    }
+    SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST(LogTexts, EveryOtherFixedTextIsInTheReference) {
     }
 }
 
-// A registry entry's line names the view only where the entry names one.
+// An entry's line names the view only where the entry names one it can
+// act in; an unknown one is told by its own text.
 TEST(LogTexts, ViewNoteOnlyWhereAViewIsNamed) {
     using description::View;
     EXPECT_EQ(Narrow(win::log_text::ViewNote(View::Program)), "");
@@ -56,7 +57,7 @@ TEST(LogTexts, ViewNoteOnlyWhereAViewIsNamed) {
                                  Narrow(win::log_text::ViewNote(View::Unknown))};
     EXPECT_EQ(notes[0], " (32-bit view)");
     EXPECT_EQ(notes[1], " (64-bit view)");
-    EXPECT_EQ(notes[2], " (unknown view)");
+    EXPECT_EQ(notes[2], "");
 }
 
 }  // namespace
