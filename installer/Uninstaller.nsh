@@ -46,9 +46,9 @@
 ;
 ; Registry views: on 64-bit Windows each registry entry is recorded with the
 ; view the installer writes in when it is recorded (SetRegView, or the
-; installer's own: 32 for NSIS's default target, 64 for amd64), and the
-; uninstall entry is written and recorded in it too, so the program removes
-; each where it was written, whichever program it is. Record an entry while
+; installer's own: 32 for NSIS's default target, 64 for amd64); the
+; uninstall entry is written in the view in force and recorded with it. So
+; the program removes each where it was written, whichever program it is. Record an entry while
 ; the view it was written in is in force. On 32-bit Windows there is one
 ; view and nothing is recorded. A file below $SYSDIR is recorded as the
 ; 64-bit system folder's by a 64-bit installer; a 32-bit installer's $SYSDIR
