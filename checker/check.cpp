@@ -322,8 +322,11 @@ private:
                     kWholeKeys + "] and this one in [" + kEmptyKeys + "]");
         }
         if (problem.empty()) {
+            // A key that both views share is one key, whichever view names it.
+            const int bits =
+                RedirectedKey(32, selected, key).empty() ? 0 : StepViewBits(options_, view);
             (kind == PlannedStep::Kind::WholeKey ? whole_keys_ : empty_keys_)
-                .push_back({n, line, root_index, ComparableKey(key, lead_), shown});
+                .push_back({n, line, root_index, bits, ComparableKey(key, lead_), shown});
         }
     }
 
@@ -404,6 +407,7 @@ private:
         int n;
         int line;
         size_t root;
+        int view;                // its view's bits; 0 where the views share it
         std::string comparable;  // ComparableKey's
         std::string shown;       // quoted, with its root
     };
@@ -482,15 +486,16 @@ private:
         }
         auto by_key = [](const ListedKey& a, const ListedKey& b) {
             if (a.root != b.root) return a.root < b.root;
+            if (a.view != b.view) return a.view < b.view;
             return a.comparable != b.comparable ? a.comparable < b.comparable : a.n < b.n;
         };
         std::sort(empty_keys_.begin(), empty_keys_.end(), by_key);
         for (const ListedKey& whole : whole_keys_) {
-            const auto empty =
-                std::lower_bound(empty_keys_.begin(), empty_keys_.end(),
-                                 ListedKey{0, 0, whole.root, whole.comparable, {}}, by_key);
+            const auto empty = std::lower_bound(
+                empty_keys_.begin(), empty_keys_.end(),
+                ListedKey{0, 0, whole.root, whole.view, whole.comparable, {}}, by_key);
             if (empty == empty_keys_.end() || empty->root != whole.root ||
-                empty->comparable != whole.comparable) {
+                empty->view != whole.view || empty->comparable != whole.comparable) {
                 continue;
             }
             Add(whole.line, Severity::Warning,

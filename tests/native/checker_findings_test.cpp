@@ -348,6 +348,31 @@ const FindingsCase kCases[] = {
        "entry 1 of [wholekey] \"HKEY_CURRENT_USER\\Software\\Acme\\Notes\" is also entry 1 of "
        "[emptykey]: it goes whole"},
       {27, W, "entry 1 of [emptykey] names no root: HKEY_CURRENT_USER is used"}}},
+    {"keys listed both whole and when empty, in their views",
+     kHead + "[wholekey]\r\ncount=2\r\n"                                            // 10, 11
+             "1=Software\\Acme\\Notes\r\n1root=HKEY_LOCAL_MACHINE\r\n1view=64\r\n"  // 12-14
+             "2=Software\\Acme\\Notes\r\n2root=HKEY_CURRENT_USER\r\n2view=64\r\n"   // 15-17
+             "[emptykey]\r\ncount=3\r\n"                                            // 18, 19
+             "1=Software\\Acme\\Notes\r\n1root=HKEY_LOCAL_MACHINE\r\n1view=32\r\n"  // 20-22
+             "2=Software\\Acme\\Notes\r\n2root=HKEY_CURRENT_USER\r\n2view=32\r\n"   // 23-25
+             "3=Software\\Acme\\Notes\r\n3root=HKEY_LOCAL_MACHINE\r\n",             // 26, 27
+     // The machine's key of the 64-bit view is another than that of the
+     // 32-bit view, and the same as the one that names none for the 64-bit
+     // program; the user's is one key in both views.
+     {{12, W,
+       "entry 1 of [wholekey] \"HKEY_LOCAL_MACHINE\\Software\\Acme\\Notes\" is also entry 3"},
+      {15, W,
+       "entry 2 of [wholekey] \"HKEY_CURRENT_USER\\Software\\Acme\\Notes\" is also entry 2"}},
+     1252,
+     "",
+     64},
+    {"keys listed both whole and when empty, in other views",
+     kHead + "[wholekey]\r\ncount=1\r\n"
+             "1=Software\\Acme\\Notes\r\n1root=HKEY_LOCAL_MACHINE\r\n1view=64\r\n"
+             "[emptykey]\r\ncount=2\r\n"
+             "1=Software\\Acme\\Notes\r\n1root=HKEY_LOCAL_MACHINE\r\n1view=32\r\n"
+             "2=Software\\Acme\\Notes\r\n2root=HKEY_LOCAL_MACHINE\r\n",
+     {}},
     // Nothing in a listed path or key is expanded.
     {"environment variables in paths and keys",
      kHead + "regcount=1\r\n[reg1]\r\nroot=HKEY_CURRENT_USER\r\n"                   // 10-12
