@@ -92,6 +92,14 @@ const char kWholeKeys[] = "wholekey";
 const char kEmptyFolders[] = "emptydir";
 const char kEmptyKeys[] = "emptykey";
 
+// Why the program leaves an entry whose view is neither 32 nor 64.
+const char kNoView[] = "left: its registry view is neither 32 nor 64";
+const char kLeftForNoView[] = "the entry is left: the program does nothing with it";
+
+bool IsUnknownView(const std::string& text) {
+    return !text.empty() && description::ViewFromText(text, "") == description::View::Unknown;
+}
+
 class Checks {
 public:
     Checks(const IniDocument& document, const std::vector<IniLine>& lines,
@@ -114,13 +122,14 @@ public:
         CheckLines();
         CheckVocabulary();
         CheckTexts();
-        CheckList(kFiles, "count", {"", "dllocx"});
+        CheckList(kFiles, "count", {"", "dllocx", "view"});
         CheckRegistryList();
-        CheckList(kShortcuts, "count", {""});
-        CheckList(kWholeFolders, "count", {""});
-        CheckList(kWholeKeys, "count", {"", "root"});
-        CheckList(kEmptyFolders, "count", {""});
-        CheckList(kEmptyKeys, "count", {"", "root"});
+        CheckList(kShortcuts, "count", {"", "view"});
+        CheckList(kWholeFolders, "count", {"", "view"});
+        CheckList(kWholeKeys, "count", {"", "root", "view"});
+        CheckList(kEmptyFolders, "count", {"", "view"});
+        CheckList(kEmptyKeys, "count", {"", "root", "view"});
+        CheckDescriptionViews();
         description::DocumentReader reader(doc_);
         removal::WalkRecordedItems(reader, result_.app_key, *this);
         CheckFoldersGoingWhole();
@@ -131,13 +140,16 @@ public:
     }
 
     // The actions of the walk: each step is recorded and its entry checked.
-    void File(int n, const std::string& path, bool com_server, description::View) {
+    void File(int n, const std::string& path, bool com_server, description::View view) {
         PlannedStep step;
         step.kind = PlannedStep::Kind::File;
         step.unregister = com_server;
         step.path = path;
-        step.stays = FileRefusal(path);
+        step.view = view;
+        step.stays = view == description::View::Unknown ? kNoView : FileRefusal(path);
         result_.plan.push_back(step);
+        CheckListView(kFiles, n, view);
+        CheckSysnative(kFiles, n, path);
         CheckPath(kFiles, n, path);
         CheckVariable(index_.Key(kFiles, EntryName(n)), EntryOf(kFiles, n), path, "path");
         Remember(kFiles, n, path);
@@ -159,7 +171,7 @@ public:
     }
 
     void RegistryValue(int n, const std::string& root, const std::string& key,
-                       const std::string& value, description::View) {
+                       const std::string& value, description::View view) {
         const std::string section = "reg" + EntryName(n);
         const std::string selected = removal::kRootNames[removal::RootIndexFromName(root)];
         PlannedStep step;
@@ -167,7 +179,10 @@ public:
         step.root = selected;
         step.key = key;
         step.value = value;
+        step.view = view;
+        if (view == description::View::Unknown) step.stays = kNoView;
         result_.plan.push_back(step);
+        CheckView(view, section, "view", "[" + section + "]");
         if (key.empty()) {
             Add(index_.Key(section, "key"), Severity::Error,
                 "[" + section + "] has an empty key: the value is deleted in the root " + selected +
@@ -191,35 +206,42 @@ public:
         }
     }
 
-    void Shortcut(int n, const std::string& path, description::View) {
+    void Shortcut(int n, const std::string& path, description::View view) {
         PlannedStep step;
         step.kind = PlannedStep::Kind::Shortcut;
         step.path = path;
-        step.stays = FileRefusal(path);
+        step.view = view;
+        step.stays = view == description::View::Unknown ? kNoView : FileRefusal(path);
         result_.plan.push_back(step);
+        CheckListView(kShortcuts, n, view);
+        CheckSysnative(kShortcuts, n, path);
         CheckPath(kShortcuts, n, path);
         CheckVariable(index_.Key(kShortcuts, EntryName(n)), EntryOf(kShortcuts, n), path, "path");
         Remember(kShortcuts, n, path);
     }
 
-    void WholeFolder(int n, const std::string& path, description::View) {
-        PlanFolder(
-            PlannedStep::Kind::WholeFolder, kWholeFolders, n, path,
-            WholeFolderProblem(path, lead_, options_.install_dir),
-            FolderRefusal(path, lead_, options_.install_dir, FolderList::Whole, full_rights_));
+    void WholeFolder(int n, const std::string& path, description::View view) {
+        PlanFolder(PlannedStep::Kind::WholeFolder, kWholeFolders, n, path, view,
+                   WholeFolderProblem(path, lead_, options_.install_dir),
+                   view == description::View::Unknown
+                       ? kNoView
+                       : FolderRefusal(path, lead_, options_.install_dir, FolderList::Whole,
+                                       full_rights_));
     }
 
-    void WholeKey(int n, const std::string& root, const std::string& key, description::View) {
-        PlanKey(PlannedStep::Kind::WholeKey, kWholeKeys, n, root, key);
+    void WholeKey(int n, const std::string& root, const std::string& key, description::View view) {
+        PlanKey(PlannedStep::Kind::WholeKey, kWholeKeys, n, root, key, view);
     }
 
     // One that holds the installation folder goes after it, from the batch file.
-    void EmptyFolder(int n, const std::string& path, description::View) {
-        const std::string stays =
-            FolderRefusal(path, lead_, options_.install_dir, FolderList::WhenEmpty, full_rights_);
+    void EmptyFolder(int n, const std::string& path, description::View view) {
+        const std::string stays = view == description::View::Unknown
+                                      ? kNoView
+                                      : FolderRefusal(path, lead_, options_.install_dir,
+                                                      FolderList::WhenEmpty, full_rights_);
         const bool after_installation =
             stays.empty() && Holds(ComparableFolder(path, lead_), install_);
-        PlanFolder(PlannedStep::Kind::EmptyFolder, kEmptyFolders, n, path,
+        PlanFolder(PlannedStep::Kind::EmptyFolder, kEmptyFolders, n, path, view,
                    FolderProblem(path, lead_, options_.install_dir), stays);
         if (!after_installation) return;
         result_.plan.back().after_installation_folder = true;
@@ -227,17 +249,20 @@ public:
         result_.plan.pop_back();
     }
 
-    void EmptyKey(int n, const std::string& root, const std::string& key, description::View) {
-        PlanKey(PlannedStep::Kind::EmptyKey, kEmptyKeys, n, root, key);
+    void EmptyKey(int n, const std::string& root, const std::string& key, description::View view) {
+        PlanKey(PlannedStep::Kind::EmptyKey, kEmptyKeys, n, root, key, view);
     }
 
     // Under HKEY_CURRENT_USER too, where a per-user installation puts it.
-    void UninstallEntry(const std::string& key, description::View) {
+    void UninstallEntry(const std::string& key, description::View view) {
+        result_.entry_view = view;
         for (const char* root : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"}) {
             PlannedStep step;
             step.kind = PlannedStep::Kind::UninstallEntry;
             step.root = root;
             step.key = key;
+            step.view = view;
+            if (view == description::View::Unknown) step.stays = kNoView;
             result_.plan.push_back(step);
         }
     }
@@ -245,12 +270,14 @@ public:
 private:
     // An entry of a list of folders: planned, and reported when unfit.
     void PlanFolder(PlannedStep::Kind kind, const char* section, int n, const std::string& path,
-                    const std::string& problem, const std::string& stays) {
+                    description::View view, const std::string& problem, const std::string& stays) {
         PlannedStep step;
         step.kind = kind;
         step.path = path;
+        step.view = view;
         step.stays = stays;
         result_.plan.push_back(step);
+        CheckListView(section, n, view);
         const int line = index_.Key(section, EntryName(n));
         if (!problem.empty()) {
             Add(line, Severity::Error,
@@ -263,15 +290,18 @@ private:
 
     // An entry of a list of keys: planned, and reported when unfit.
     void PlanKey(PlannedStep::Kind kind, const char* section, int n, const std::string& root,
-                 const std::string& key) {
+                 const std::string& key, description::View view) {
         const size_t root_index = removal::RootIndexFromName(root);
         const std::string selected = removal::kRootNames[root_index];
         PlannedStep step;
         step.kind = kind;
         step.root = selected;
         step.key = key;
-        step.stays = KeyRefusal(root_index, key, lead_);
+        step.view = view;
+        step.stays =
+            view == description::View::Unknown ? kNoView : KeyRefusal(root_index, key, lead_);
         result_.plan.push_back(step);
+        CheckListView(section, n, view);
         const std::string entry = EntryName(n);
         const std::string of = EntryOf(section, n);
         const int line = index_.Key(section, entry);
@@ -292,13 +322,65 @@ private:
                     kWholeKeys + "] and this one in [" + kEmptyKeys + "]");
         }
         if (problem.empty()) {
+            // A key that both views share is one key, whichever view names it.
+            const int bits =
+                RedirectedKey(32, selected, key).empty() ? 0 : StepViewBits(options_, view);
             (kind == PlannedStep::Kind::WholeKey ? whole_keys_ : empty_keys_)
-                .push_back({n, line, root_index, ComparableKey(key, lead_), shown});
+                .push_back({n, line, root_index, bits, ComparableKey(key, lead_), shown});
         }
     }
 
     static std::string EntryOf(const char* section, int n) {
         return "entry " + EntryName(n) + " of [" + section + "]";
+    }
+
+    // An entry's own view text that names no view. One that comes from the
+    // description's default is reported once, on the default's line.
+    void CheckView(description::View view, const std::string& section, const std::string& key,
+                   const std::string& subject) {
+        if (view != description::View::Unknown) return;
+        const std::string text = doc_.ReadString(section, key, "");
+        if (text.empty()) return;
+        Add(index_.Key(section, key), Severity::Error,
+            subject + " names view " + Quoted(text) + ", neither 32 nor 64: " + kLeftForNoView);
+    }
+
+    void CheckListView(const char* section, int n, description::View view) {
+        CheckView(view, section, EntryName(n) + "view", EntryOf(section, n));
+    }
+
+    void CheckDescriptionViews() {
+        const std::string all = doc_.ReadString(kTexts, "view", "");
+        if (IsUnknownView(all)) {
+            Add(index_.Key(kTexts, "view"), Severity::Error,
+                "view " + Quoted(all) +
+                    " of [uninstall12] is neither 32 nor 64: every entry that names no view of "
+                    "its own is left: the program does nothing with them");
+        }
+        const std::string entry = doc_.ReadString(kTexts, "entryview", "");
+        if (IsUnknownView(entry)) {
+            Add(index_.Key(kTexts, "entryview"), Severity::Error,
+                "entryview " + Quoted(entry) +
+                    " of [uninstall12] is neither 32 nor 64: the uninstall entry is left: the "
+                    "program does not delete it");
+        }
+    }
+
+    // Only 32-bit programs see <Windows>\Sysnative: the 64-bit program
+    // finds nothing there.
+    void CheckSysnative(const char* section, int n, const std::string& path) {
+        if (options_.program_bits != 64 || !IsInSysnative(path)) return;
+        Add(index_.Key(section, EntryName(n)), Severity::Warning,
+            EntryOf(section, n) + " " + Quoted(path) +
+                ": only a 32-bit program sees Sysnative, and the 64-bit program finds nothing "
+                "there; list it in System32, with " +
+                EntryName(n) + "view=64");
+    }
+
+    static bool IsInSysnative(const std::string& path) {
+        const std::string_view folder = ":\\Windows\\Sysnative\\";
+        return path.size() > folder.size() &&
+               SameAsciiCaseBlind(std::string_view(path).substr(1, folder.size()), folder);
     }
 
     // A "%NAME%" in a path or key, which the program takes as written.
@@ -325,6 +407,7 @@ private:
         int n;
         int line;
         size_t root;
+        int view;                // its view's bits; 0 where the views share it
         std::string comparable;  // ComparableKey's
         std::string shown;       // quoted, with its root
     };
@@ -403,15 +486,16 @@ private:
         }
         auto by_key = [](const ListedKey& a, const ListedKey& b) {
             if (a.root != b.root) return a.root < b.root;
+            if (a.view != b.view) return a.view < b.view;
             return a.comparable != b.comparable ? a.comparable < b.comparable : a.n < b.n;
         };
         std::sort(empty_keys_.begin(), empty_keys_.end(), by_key);
         for (const ListedKey& whole : whole_keys_) {
-            const auto empty =
-                std::lower_bound(empty_keys_.begin(), empty_keys_.end(),
-                                 ListedKey{0, 0, whole.root, whole.comparable, {}}, by_key);
+            const auto empty = std::lower_bound(
+                empty_keys_.begin(), empty_keys_.end(),
+                ListedKey{0, 0, whole.root, whole.view, whole.comparable, {}}, by_key);
             if (empty == empty_keys_.end() || empty->root != whole.root ||
-                empty->comparable != whole.comparable) {
+                empty->view != whole.view || empty->comparable != whole.comparable) {
                 continue;
             }
             Add(whole.line, Severity::Warning,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rules/ini_document.h"
+#include "rules/registry_view.h"
 
 namespace checker {
 
@@ -42,6 +43,9 @@ struct PlannedStep {
     std::string root;         // registry steps: the root key, its name in full
     std::string key;          // below the root
     std::string value;        // a registry value's name; empty for the default value
+    // The view the entry names; the program's own when it names none. The
+    // program's closing steps (sweep, description, program) have none.
+    description::View view = description::View::Program;
     // Why the program leaves the entry in place, whatever is there: the
     // outcome its log gives it, then the reason; empty where it tries.
     std::string stays;
@@ -80,8 +84,9 @@ struct CheckResult {
     std::string app_name;
     std::string app_key;
     std::optional<StartFailure> stops_at_start;  // the first failure in the program's order
-    ShownTexts texts;                            // when the program starts
-    std::vector<PlannedStep> plan;               // empty when it stops at start
+    description::View entry_view = description::View::Program;  // the uninstall entry's
+    ShownTexts texts;                                           // when the program starts
+    std::vector<PlannedStep> plan;                              // empty when it stops at start
 
     int Count(Severity severity) const;
 };

@@ -61,13 +61,16 @@ bool IsPerUser(const CheckOptions& options) {
            win::UpperAscii(options.install_dir).find("\\APPDATA\\") != std::string::npos;
 }
 
-// For a 32-bit program: HKEY_LOCAL_MACHINE\Software is redirected below
+int StepViewBits(const CheckOptions& options, description::View view) {
+    return description::ViewBits(view, options.program_bits);
+}
+
+// In the 32-bit view: HKEY_LOCAL_MACHINE\Software is redirected below
 // Software\WOW6432Node, but for its classes, which are shared but for a few
 // keys redirected below the classes' own WOW6432Node; those keys are so in
 // the current user's classes and in HKEY_CLASSES_ROOT, their merged view.
-std::string RedirectedKey(const CheckOptions& options, const std::string& root,
-                          const std::string& key) {
-    if (options.program_bits != 32) return {};
+std::string RedirectedKey(int view_bits, const std::string& root, const std::string& key) {
+    if (view_bits != 32) return {};
     if (root == "HKEY_CLASSES_ROOT") return InClasses(root, key, 0);
     if (root != "HKEY_LOCAL_MACHINE" && root != "HKEY_CURRENT_USER") return {};
     const std::vector<std::string_view> names = FirstNames(key, 2);
@@ -81,9 +84,9 @@ std::string RedirectedKey(const CheckOptions& options, const std::string& root,
     return root + "\\" + key.substr(0, names[0].size()) + "\\WOW6432Node" + std::string(rest);
 }
 
-// <drive>:\Windows\System32 is SysWOW64 to a 32-bit program.
-std::string RedirectedPath(const CheckOptions& options, const std::string& path) {
-    if (options.program_bits != 32 || path.size() < 2 || path[1] != ':') return {};
+// <drive>:\Windows\System32 is SysWOW64 in the 32-bit view.
+std::string RedirectedPath(int view_bits, const std::string& path) {
+    if (view_bits != 32 || path.size() < 2 || path[1] != ':') return {};
     const std::string_view system = ":\\Windows\\System32";
     const std::string_view rest = std::string_view(path).substr(1);
     if (!StartsWithIgnoringCase(rest, system)) return {};

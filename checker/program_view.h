@@ -1,7 +1,8 @@
-// Where the running program really reaches what a description names: the
-// shipped 32-bit program on 64-bit Windows sees the 32-bit registry view and
-// the 32-bit system folder; an installation for one user has its uninstall
-// entry under HKEY_CURRENT_USER.
+// Where the running program really reaches what a description names: on
+// 64-bit Windows an entry is done in the registry view and with the system
+// folder that it names, else in the program's own (the shipped 32-bit
+// program's: the 32-bit view and SysWOW64); an installation for one user
+// has its uninstall entry under HKEY_CURRENT_USER.
 #pragma once
 
 #include <string>
@@ -14,12 +15,16 @@ namespace checker {
 // installation folder lies in a user's application data.
 bool IsPerUser(const CheckOptions& options);
 
-// The registry key a 32-bit program reaches on 64-bit Windows in place of
-// root\key, when that differs; empty otherwise.
-std::string RedirectedKey(const CheckOptions& options, const std::string& root,
-                          const std::string& key);
+// The bits of the view a step is done in: the view its entry names, else
+// the program's own; 0 for a view that is neither, where nothing is done.
+int StepViewBits(const CheckOptions& options, description::View view);
+
+// The registry key reached on 64-bit Windows in place of root\key in the
+// view of view_bits, when that differs (in the 32-bit view); empty
+// otherwise.
+std::string RedirectedKey(int view_bits, const std::string& root, const std::string& key);
 
 // The same for a path: the system folder.
-std::string RedirectedPath(const CheckOptions& options, const std::string& path);
+std::string RedirectedPath(int view_bits, const std::string& path);
 
 }  // namespace checker

@@ -43,23 +43,47 @@ std::string EntryRoot(const CheckOptions& options) {
 }
 
 // Which registry view the entry is written in, for the installer's author.
-std::string EntryViewNote(const CheckOptions& options) {
+std::string EntryViewNote(const CheckOptions& options, description::View view) {
+    const int bits = StepViewBits(options, view);
+    if (bits == 0) {
+        return "  (in no registry view: the description names one that is neither 32 nor 64, "
+               "and the program leaves the entry)\n";
+    }
     if (IsPerUser(options)) {
         return "  (HKEY_CURRENT_USER\\Software\\Microsoft is the same in both registry views)\n";
     }
-    if (options.program_bits == 64) {
-        return "  (on 64-bit Windows in the 64-bit registry view, where a 64-bit installer "
-               "writes it)\n";
-    }
-    return "  (on 64-bit Windows in the 32-bit registry view, where a 32-bit installer writes "
-           "it)\n";
+    const std::string in_view =
+        "  (on 64-bit Windows in the " + std::to_string(bits) + "-bit registry view, ";
+    if (view != description::View::Program) return in_view + "as the description names it)\n";
+    return in_view + "where a " + std::to_string(bits) + "-bit installer writes it)\n";
+}
+
+// The view a step's entry names, which the plan shows: where it names none,
+// the step is done in the program's own.
+std::string ViewText(const PlannedStep& step) {
+    return step.view == description::View::Bits32   ? " (32-bit view)"
+           : step.view == description::View::Bits64 ? " (64-bit view)"
+                                                    : "";
 }
 
 // Where the running program reaches a step's registry key or path on
 // 64-bit Windows, where that is elsewhere.
 std::string RedirectedTarget(const PlannedStep& step, const CheckOptions& options) {
-    return step.root.empty() ? RedirectedPath(options, step.path)
-                             : RedirectedKey(options, step.root, step.key);
+    const int bits = StepViewBits(options, step.view);
+    return step.root.empty() ? RedirectedPath(bits, step.path)
+                             : RedirectedKey(bits, step.root, step.key);
+}
+
+// The view as JSON gives it: its bits, or null where there is none.
+std::string JsonView(const CheckOptions& options, description::View view) {
+    const int bits = StepViewBits(options, view);
+    return bits == 0 ? "null" : std::to_string(bits);
+}
+
+// The steps that act in a view: all but the program's closing ones.
+bool HasView(PlannedStep::Kind kind) {
+    return kind != PlannedStep::Kind::Sweep && kind != PlannedStep::Kind::Description &&
+           kind != PlannedStep::Kind::Program;
 }
 
 // UTF-8 text escaped for a JSON string.
@@ -243,7 +267,7 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
         out += line("  DisplayName = ", r.app_name);
         out += line("  UninstallString = ", UninstallString(options.check));
         out += line("  QuietUninstallString = ", QuietUninstallString(options.check));
-        out += EntryViewNote(check);
+        out += EntryViewNote(check, r.entry_view);
     }
     if (options.dry_run && r.stops_at_start) {
         out += line(prefix + "dry run, nothing is changed: ", StopText(*r.stops_at_start));
@@ -266,7 +290,7 @@ std::string TextReport(const FileReport& file, const ReportOptions& options) {
             const std::string redirected =
                 text.reason.empty() ? RedirectedTarget(step, options.check) : std::string();
             out += line("  " + std::to_string(++n) + ". ",
-                        text.step + ": " + text.action + ": " + text.target +
+                        text.step + ": " + text.action + ": " + text.target + ViewText(step) +
                             (text.reason.empty() ? std::string() : " (" + text.reason + ")") +
                             (redirected.empty() ? std::string()
                                                 : " (on 64-bit Windows: " + redirected + ")"));
@@ -317,7 +341,8 @@ std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions
                    "\", \"key\": " + text(removal::kUninstallKey + r.app_key) +
                    ", \"DisplayName\": " + text(r.app_name) +
                    ", \"UninstallString\": " + text(UninstallString(options.check)) +
-                   ", \"QuietUninstallString\": " + text(QuietUninstallString(options.check)) + "}";
+                   ", \"QuietUninstallString\": " + text(QuietUninstallString(options.check)) +
+                   ", \"view\": " + JsonView(options.check, r.entry_view) + "}";
         }
         if (options.dry_run) {
             out += ",\n      \"stops_at_start\": ";
@@ -346,6 +371,9 @@ std::string JsonReport(const std::vector<FileReport>& files, const ReportOptions
                 }
                 if (planned.kind == PlannedStep::Kind::RegistryValue) {
                     out += ", \"value\": " + text(planned.value);
+                }
+                if (HasView(planned.kind)) {
+                    out += ", \"view\": " + JsonView(options.check, planned.view);
                 }
                 const std::string redirected = described.reason.empty()
                                                    ? RedirectedTarget(planned, options.check)

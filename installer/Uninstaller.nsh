@@ -28,23 +28,32 @@
 ; file alone needs UNINSTALLER_EXE.
 ;
 ; Settings, each a !define made before the !include:
-;   UNINSTALLER_EXE         the program to install; by default the one of
-;                           the package this file came in (..\Uninstall.exe),
-;                           or in a source checkout the shipped build
-;                           (..\build\i686\Uninstall.exe).
-;   UNINSTALLER_BITS        32 (default) or 64: the registry view that the
-;                           program removes in, and that UninstallerEntry
-;                           writes the entry in. The shipped Uninstall.exe
-;                           is a 32-bit program, so the entry and the
-;                           recorded values and keys belong to the 32-bit
-;                           view, whatever the installer's own bitness: the
-;                           view NSIS writes in unless SetRegView 64 is in
-;                           force. A value written below HKLM\Software after
-;                           SetRegView 64 is never found by the shipped
-;                           program. 64 is for an x86_64 build of the
-;                           program (as tried under Wine).
+;   UNINSTALLER_BITS        which program is installed: 32 (default), the
+;                           32-bit one (Uninstall.exe of the package), which
+;                           serves any application on 32- and 64-bit
+;                           Windows; or 64, the 64-bit one (Uninstall64.exe
+;                           of the package), for an application that runs on
+;                           64-bit Windows only. Either is installed as
+;                           $INSTDIR\Uninstall.exe.
+;   UNINSTALLER_EXE         the program to install, in place of the one
+;                           UNINSTALLER_BITS picks from the package this
+;                           file came in (..\Uninstall.exe or
+;                           ..\Uninstall64.exe), or in a source checkout
+;                           from its builds (..\build\i686\Uninstall.exe or
+;                           ..\build\x86_64\Uninstall.exe).
 ;   UNINSTALLER_ENTRY_ROOT  HKLM (default), or HKCU for an installation made
 ;                           for the current user only.
+;
+; Registry views: on 64-bit Windows each registry entry is recorded with the
+; view the installer writes in when it is recorded (SetRegView, or the
+; installer's own: 32 for NSIS's default target, 64 for amd64); the
+; uninstall entry is written in the view in force and recorded with it. So
+; the program removes each where it was written, whichever program it is. Record an entry while
+; the view it was written in is in force. On 32-bit Windows there is one
+; view and nothing is recorded. A file below $SYSDIR is recorded as the
+; 64-bit system folder's by a 64-bit installer; a 32-bit installer's $SYSDIR
+; is SysWOW64 unless it turned off the file system redirection, which the
+; include cannot tell: name the view with UninstallerFileInView.
 ;
 ; Every path and name is written as the installer sees it then: use full
 ; paths ($INSTDIR\..., $DESKTOP\...). $APPDATA, $DESKTOP and $SMPROGRAMS
@@ -61,20 +70,30 @@
 
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include x64.nsh
 
-; The package's program beside the installer folder; in a source checkout,
-; the shipped build's.
-!ifndef UNINSTALLER_EXE
-  !if /FileExists "${__FILEDIR__}/../Uninstall.exe"
-    !define UNINSTALLER_EXE "${__FILEDIR__}/../Uninstall.exe"
-  !else if /FileExists "${__FILEDIR__}/../build/i686/Uninstall.exe"
-    !define UNINSTALLER_EXE "${__FILEDIR__}/../build/i686/Uninstall.exe"
-  !else
-    !error "Uninstaller.nsh: no Uninstall.exe beside the installer folder, nor a built one in build/i686 (scripts/build.sh); or !define UNINSTALLER_EXE"
-  !endif
-!endif
 !ifndef UNINSTALLER_BITS
   !define UNINSTALLER_BITS 32
+!endif
+; The package's program beside the installer folder; in a source checkout,
+; the build's.
+!ifndef UNINSTALLER_EXE
+  !if "${UNINSTALLER_BITS}" == "64"
+    !define _UNINSTALLER_PACKAGED "Uninstall64.exe"
+    !define _UNINSTALLER_BUILD "x86_64"
+  !else if "${UNINSTALLER_BITS}" == "32"
+    !define _UNINSTALLER_PACKAGED "Uninstall.exe"
+    !define _UNINSTALLER_BUILD "i686"
+  !else
+    !error "Uninstaller.nsh: UNINSTALLER_BITS is 32 or 64, not ${UNINSTALLER_BITS}"
+  !endif
+  !if /FileExists "${__FILEDIR__}/../${_UNINSTALLER_PACKAGED}"
+    !define UNINSTALLER_EXE "${__FILEDIR__}/../${_UNINSTALLER_PACKAGED}"
+  !else if /FileExists "${__FILEDIR__}/../build/${_UNINSTALLER_BUILD}/Uninstall.exe"
+    !define UNINSTALLER_EXE "${__FILEDIR__}/../build/${_UNINSTALLER_BUILD}/Uninstall.exe"
+  !else
+    !error "Uninstaller.nsh: no ${_UNINSTALLER_PACKAGED} beside the installer folder, nor a built one in build/${_UNINSTALLER_BUILD} (scripts/build.sh); or !define UNINSTALLER_EXE"
+  !endif
 !endif
 !ifndef UNINSTALLER_ENTRY_ROOT
   !define UNINSTALLER_ENTRY_ROOT HKLM
@@ -108,6 +127,53 @@ Var UninstallerLength
   !else
     !error "Uninstaller.nsh: the root must be HKLM, HKCU, HKCR, HKU or HKCC, not ${ROOT}"
   !endif
+!macroend
+
+; The registry view the installer writes in now, in $UninstallerView: 32 or
+; 64 on 64-bit Windows; empty on 32-bit Windows, which has one, and where
+; the views cannot be told apart. NSIS lets a script set its view but not
+; read it: the program folder that the current view names is compared with
+; the one each view names, read through HKLM32 and HKLM64, which no
+; SetRegView changes. So nothing is switched, and neither the author's view
+; nor what SetRegView lastused returns to is touched.
+!macro _UninstallerCurrentView
+  !ifndef _UNINSTALLER_VIEW_DECLARED
+    !define _UNINSTALLER_VIEW_DECLARED
+    Var /GLOBAL UninstallerView
+    Var /GLOBAL UninstallerView32
+    Var /GLOBAL UninstallerView64
+  !endif
+  StrCpy $UninstallerView ""
+!if ${NSIS_PTR_SIZE} > 4
+  !insertmacro _UninstallerCompareViews
+!else
+  ${If} ${RunningX64}
+    !insertmacro _UninstallerCompareViews
+  ${EndIf}
+!endif
+  ClearErrors  ; a view may lack the value
+!macroend
+!macro _UninstallerCompareViews
+  ReadRegStr $UninstallerView32 HKLM32 "Software\Microsoft\Windows\CurrentVersion" ProgramFilesDir
+  ReadRegStr $UninstallerView64 HKLM64 "Software\Microsoft\Windows\CurrentVersion" ProgramFilesDir
+  ReadRegStr $UninstallerView HKLM "Software\Microsoft\Windows\CurrentVersion" ProgramFilesDir
+  ${If} $UninstallerView32 == $UninstallerView64
+    StrCpy $UninstallerView ""
+  ${ElseIf} $UninstallerView == $UninstallerView64
+    StrCpy $UninstallerView 64
+  ${ElseIf} $UninstallerView == $UninstallerView32
+    StrCpy $UninstallerView 32
+  ${Else}
+    StrCpy $UninstallerView ""
+  ${EndIf}
+!macroend
+
+; The current view as KEY of SECTION, where there is one to record.
+!macro _UninstallerWriteView SECTION KEY
+  !insertmacro _UninstallerCurrentView
+  ${IfNot} $UninstallerView == ""
+    WriteINIStr "${UNINSTALLER_INI}" "${SECTION}" "${KEY}" $UninstallerView
+  ${EndIf}
 !macroend
 
 ; A text, in quotation marks so that blanks and quotation marks at its ends
@@ -196,12 +262,38 @@ Var UninstallerLength
 !macroend
 !define UninstallerText "!insertmacro UninstallerText"
 
-; A file to delete, by its full path.
+; A file to delete, by its full path. One below $SYSDIR that a 64-bit
+; installer wrote is recorded as the 64-bit system folder's.
 !macro UninstallerFile PATH
   !insertmacro _UninstallerNextEntry oth count
   !insertmacro _UninstallerWriteText oth $UninstallerCount `${PATH}`
+!if ${NSIS_PTR_SIZE} > 4
+  StrLen $UninstallerLength "$SYSDIR\"
+  StrCpy $UninstallerHead $UninstallerValue $UninstallerLength
+  ${If} $UninstallerHead == "$SYSDIR\"
+    StrCpy $UninstallerHead "view"
+    WriteINIStr "${UNINSTALLER_INI}" oth "$UninstallerCount$UninstallerHead" 64
+  ${EndIf}
+!endif
 !macroend
 !define UninstallerFile "!insertmacro UninstallerFile"
+
+; A file to delete, by its full path, in the view VIEW (32 or 64) of the
+; system folder: for a 32-bit installer's file below $SYSDIR, 32 where the
+; file system redirection was on (the file is in SysWOW64), 64 where it was
+; turned off (in System32). Elsewhere the view changes nothing.
+!macro UninstallerFileInView VIEW PATH
+  !if "${VIEW}" != "32"
+  !if "${VIEW}" != "64"
+    !error "Uninstaller.nsh: UninstallerFileInView takes the view 32 or 64, not ${VIEW}"
+  !endif
+  !endif
+  !insertmacro _UninstallerNextEntry oth count
+  !insertmacro _UninstallerWriteText oth $UninstallerCount `${PATH}`
+  StrCpy $UninstallerHead "view"
+  WriteINIStr "${UNINSTALLER_INI}" oth "$UninstallerCount$UninstallerHead" ${VIEW}
+!macroend
+!define UninstallerFileInView "!insertmacro UninstallerFileInView"
 
 ; A COM server (DLL or OCX) to unregister and then delete, by its full path.
 ; The program runs the regsvr32.exe of its system folder, which hands a
@@ -215,16 +307,16 @@ Var UninstallerLength
 !define UninstallerComServer "!insertmacro UninstallerComServer"
 
 ; A registry value to delete: ROOT (HKLM, HKCU, HKCR, HKU or HKCC), the key
-; below it and the value's name (empty for the key's default value). The
-; program deletes it in its own registry view (the shipped one: the 32-bit
-; view, NSIS's own unless SetRegView 64): under HKLM\Software, write it
-; there.
+; below it and the value's name (empty for the key's default value). It is
+; deleted in the registry view in force now: record it in the view it was
+; written in.
 !macro UninstallerRegValue ROOT KEY NAME
   !insertmacro _UninstallerRootName ${ROOT}
   !insertmacro _UninstallerNextEntry uninstall12 regcount
   WriteINIStr "${UNINSTALLER_INI}" reg$UninstallerCount root ${_UNINSTALLER_ROOT}
   !insertmacro _UninstallerWriteText reg$UninstallerCount key `${KEY}`
   !insertmacro _UninstallerWriteText reg$UninstallerCount value `${NAME}`
+  !insertmacro _UninstallerWriteView reg$UninstallerCount view
 !macroend
 !define UninstallerRegValue "!insertmacro UninstallerRegValue"
 
@@ -253,13 +345,15 @@ Var UninstallerLength
 ; The application's own settings key, removed with all its values and
 ; subkeys, whatever it wrote there while it ran. Never a key that others
 ; share (the vendor's key above it) unless the application alone made it.
-; It goes before the keys that go when empty.
+; It goes before the keys that go when empty. In the view in force now.
 !macro UninstallerWholeKey ROOT KEY
   !insertmacro _UninstallerRootName ${ROOT}
   !insertmacro _UninstallerNextEntry wholekey count
   !insertmacro _UninstallerWriteText wholekey $UninstallerCount `${KEY}`
   StrCpy $UninstallerHead "root"
   WriteINIStr "${UNINSTALLER_INI}" wholekey "$UninstallerCount$UninstallerHead" ${_UNINSTALLER_ROOT}
+  StrCpy $UninstallerHead "view"
+  !insertmacro _UninstallerWriteView wholekey "$UninstallerCount$UninstallerHead"
 !macroend
 !define UninstallerWholeKey "!insertmacro UninstallerWholeKey"
 
@@ -274,13 +368,15 @@ Var UninstallerLength
 !define UninstallerEmptyFolder "!insertmacro UninstallerEmptyFolder"
 
 ; A registry key that the installation made, removed once it holds no value
-; and no subkey. Record the deepest first.
+; and no subkey. Record the deepest first. In the view in force now.
 !macro UninstallerEmptyKey ROOT KEY
   !insertmacro _UninstallerRootName ${ROOT}
   !insertmacro _UninstallerNextEntry emptykey count
   !insertmacro _UninstallerWriteText emptykey $UninstallerCount `${KEY}`
   StrCpy $UninstallerHead "root"
   WriteINIStr "${UNINSTALLER_INI}" emptykey "$UninstallerCount$UninstallerHead" ${_UNINSTALLER_ROOT}
+  StrCpy $UninstallerHead "view"
+  !insertmacro _UninstallerWriteView emptykey "$UninstallerCount$UninstallerHead"
 !macroend
 !define UninstallerEmptyKey "!insertmacro UninstallerEmptyKey"
 
@@ -288,14 +384,13 @@ Var UninstallerLength
 ; DisplayName, UninstallString, QuietUninstallString, InstallLocation,
 ; EstimatedSize (what $INSTDIR holds now), NoModify and NoRepair, and the
 ; optional DisplayVersion, Publisher and DisplayIcon (each left out when
-; empty). Call it last, once everything is installed. A name that gives no
-; entry name (empty, or with a backslash) writes no entry and sets the
-; error flag.
+; empty). It is written, and recorded, in the registry view in force now.
+; Call it last, once everything is installed. A name that gives no entry
+; name (empty, or with a backslash) writes no entry and sets the error flag.
 !macro UninstallerEntry VERSION PUBLISHER ICON
   ${If} $UninstallerAppKey == ""
     SetErrors
   ${Else}
-    SetRegView ${UNINSTALLER_BITS}
     ReadINIStr $UninstallerValue "${UNINSTALLER_INI}" uninstall12 appname
     WriteRegStr ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" DisplayName $UninstallerValue
     WriteRegStr ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" UninstallString \
@@ -316,18 +411,24 @@ Var UninstallerLength
     StrCpy $UninstallerValue `${ICON}`
     ${IfThen} $UninstallerValue != "" ${|} WriteRegStr ${UNINSTALLER_ENTRY_ROOT} \
       "${UNINSTALLER_ENTRY}" DisplayIcon $UninstallerValue ${|}
-    SetRegView lastused
+    !insertmacro _UninstallerWriteView uninstall12 entryview
   ${EndIf}
 !macroend
 !define UninstallerEntry "!insertmacro UninstallerEntry"
 
 ; Any further value of the entry (URLInfoAbout, Comments, ...), after
-; UninstallerEntry.
+; UninstallerEntry: in the entry's view, whatever view is in force now.
 !macro UninstallerEntryString NAME VALUE
   ${IfNot} $UninstallerAppKey == ""
-    SetRegView ${UNINSTALLER_BITS}
-    WriteRegStr ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" `${NAME}` `${VALUE}`
-    SetRegView lastused
+    ReadINIStr $UninstallerHead "${UNINSTALLER_INI}" uninstall12 entryview
+    ${If} $UninstallerHead == 64
+      WriteRegStr ${UNINSTALLER_ENTRY_ROOT}64 "${UNINSTALLER_ENTRY}" `${NAME}` `${VALUE}`
+    ${ElseIf} $UninstallerHead == 32
+      WriteRegStr ${UNINSTALLER_ENTRY_ROOT}32 "${UNINSTALLER_ENTRY}" `${NAME}` `${VALUE}`
+    ${Else}
+      WriteRegStr ${UNINSTALLER_ENTRY_ROOT} "${UNINSTALLER_ENTRY}" `${NAME}` `${VALUE}`
+    ${EndIf}
+    ClearErrors  ; an entry in the one view of 32-bit Windows records none
   ${EndIf}
 !macroend
 !define UninstallerEntryString "!insertmacro UninstallerEntryString"

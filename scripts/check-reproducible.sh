@@ -64,7 +64,7 @@ else
     rm -rf "$unpacked"
     python3 -m zipfile -e "$zip" "$unpacked/signed"
     python3 -m zipfile -e "$first/dist/$top.zip" "$unpacked/unsigned"
-    for exe in Uninstall.exe checker/windows/uninstall-check.exe; do
+    for exe in Uninstall.exe Uninstall64.exe checker/windows/uninstall-check.exe; do
       osslsigncode remove-signature -in "$unpacked/signed/$top/$exe" \
         -out "$unpacked/removed.exe" >/dev/null
       if cmp "$unpacked/removed.exe" "$unpacked/unsigned/$top/$exe"; then

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# A release: build/dist/uninstaller-<version>.zip with the shipped program
-# (i686), the description checker for Windows (i686) and Linux, the
-# description format reference, its annotated sample and the faulty one,
-# and the NSIS include with its example installer.
+# A release: build/dist/uninstaller-<version>.zip with the program as
+# Uninstall.exe (i686, for every application) and as Uninstall64.exe
+# (x86_64, for an application that runs on 64-bit Windows only), the
+# description checker for Windows (i686) and Linux, the description format
+# reference, its annotated sample and the faulty one, and the NSIS include
+# with its example installer.
 #
 #   scripts/package.sh [--cert CERT --key KEY [--timestamp URL]]
 #
-# With a certificate and its key, both Windows executables are signed
+# With a certificate and its key, every Windows executable is signed
 # (scripts/sign.sh, which installs nothing: without osslsigncode the script
 # fails before it builds). The same commit gives the same zip, byte for
 # byte, on any machine: the time stamps are the commit's, or
@@ -47,6 +49,10 @@ export SOURCE_DATE_EPOCH
 cmake -S "$root" -B "$build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DUNINSTALLER_TESTS=OFF >/dev/null
 cmake --build "$build/i686" -j "$jobs" --target uninstall uninstall_check
+# The x86_64 program in a tree of its own: build/x86_64 is the tests' tree.
+cmake -S "$root" -B "$build/x86_64-release" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
+  -DUNINSTALLER_TESTS=OFF >/dev/null
+cmake --build "$build/x86_64-release" -j "$jobs" --target uninstall
 # The released checker is built without the sanitizers the tests use.
 cmake -S "$root/native" -B "$build/native-release" -DCMAKE_BUILD_TYPE=Release \
   -DUNINSTALLER_SANITIZE=OFF >/dev/null
@@ -60,10 +66,11 @@ staged="$dist/staged"
 rm -rf "$staged"
 mkdir -p "$staged"
 cp "$build/i686/Uninstall.exe" "$build/i686/uninstall-check.exe" "$staged/"
+cp "$build/x86_64-release/Uninstall.exe" "$staged/Uninstall64.exe"
 strip -o "$staged/uninstall-check" "$build/native-release/uninstall-check"
 if [[ -n "$cert" ]]; then
   "$root/scripts/sign.sh" "$cert" "$key" ${timestamp:+"$timestamp"} \
-    "$staged/Uninstall.exe" "$staged/uninstall-check.exe"
+    "$staged/Uninstall.exe" "$staged/Uninstall64.exe" "$staged/uninstall-check.exe"
 fi
 
 # No zip tool is needed: Python's zipfile writes the archive, its entries in
@@ -75,6 +82,7 @@ root, staged, archive, top = sys.argv[1:]
 date = time.gmtime(max(int(os.environ["SOURCE_DATE_EPOCH"]), 315532800))[:6]
 contents = [
     (os.path.join(staged, "Uninstall.exe"), "Uninstall.exe", 0o644),
+    (os.path.join(staged, "Uninstall64.exe"), "Uninstall64.exe", 0o644),
     (os.path.join(staged, "uninstall-check.exe"), "checker/windows/uninstall-check.exe", 0o644),
     (os.path.join(staged, "uninstall-check"), "checker/linux/uninstall-check", 0o755),
 ] + [(os.path.join(root, path), path, 0o644) for path in [
@@ -108,6 +116,9 @@ else
   python3 -m zipfile -e "$dist/$name.zip" "$unpacked"
   (cd "$unpacked/$name" && makensis -V2 -WX installer/example.nsi)
   echo "installer/example.nsi builds from the zip: $(stat -c %s "$unpacked/$name/installer/SampleViewerSetup.exe") bytes"
+  (cd "$unpacked/$name" && makensis -V2 -WX "-XTarget amd64-unicode" -DUNINSTALLER_BITS=64 \
+    -DOUTFILE=SampleViewerSetup64.exe installer/example.nsi)
+  echo "installer/example.nsi builds from the zip around Uninstall64.exe: $(stat -c %s "$unpacked/$name/installer/SampleViewerSetup64.exe") bytes"
   if [[ "$build" == "$root/build" ]]; then
     (cd "$root" && makensis -V2 -WX installer/example.nsi)
     echo "installer/example.nsi builds from the checkout: $(stat -c %s "$root/installer/SampleViewerSetup.exe") bytes"

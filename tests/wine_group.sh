@@ -76,7 +76,7 @@ if [[ -n $with_prefix ]]; then
   programs="$prefix/drive_c/uninstaller-test-programs"
   for variable in UNINSTALLER_EXE SHIPPED_UNINSTALLER_EXE UNINSTALL_CHECK_EXE TEST_COM_SERVER \
       TEST_REGSVR32 TEST_DEPENDENT_SERVER TEST_PLANTED_DEPENDENCY TEST_DLL_PROBE \
-      TEST_SAMPLE_SETUP TEST_APP_KEY_PROBE TEST_ONE_USER_SETUP; do
+      TEST_SAMPLE_SETUP TEST_APP_KEY_PROBE TEST_ONE_USER_SETUP TEST_VIEW_SETUP; do
     built=${!variable:-}
     [[ -f $built ]] || continue
     mkdir -p "$programs/$variable"

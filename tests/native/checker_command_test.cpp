@@ -346,6 +346,154 @@ TEST(CheckerCommand, TheProgramAndPerUserOptionsNameTheRealPlaces) {
               "'HKEY_LOCAL_MACHINE\\\\Software\\\\WOW6432Node\\\\App', None]\n");
 }
 
+// A 64-bit installer's description: its entries and its uninstall entry in
+// the 64-bit view, one value of a 32-bit part in the 32-bit view, and one
+// file that names none. Each is printed in its view, and reached there by
+// either program; only what names no view follows the program.
+TEST(CheckerCommand, EachEntryIsPrintedInItsViewForEitherProgram) {
+    Fixture x64("x64.ini",
+                "[uninstall12]\nappname=App\n6=Done\nregcount=2\nview=64\nentryview=64\n"
+                "[reg1]\nroot=HKEY_LOCAL_MACHINE\nkey=Software\\App\nvalue=Path\n"
+                "[reg2]\nroot=HKEY_LOCAL_MACHINE\nkey=Software\\App\nvalue=Old\nview=32\n"
+                "[oth]\ncount=2\n1=C:\\Windows\\System32\\app64.dll\n"
+                "2=C:\\Windows\\System32\\app.dll\n2view=\n"
+                "[wholekey]\ncount=1\n1=Software\\Acme\\App\n1root=HKEY_LOCAL_MACHINE\n");
+    const std::string entry =
+        "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App";
+    const std::string old_value =
+        "  4. registry value: delete: HKEY_LOCAL_MACHINE\\Software\\App, value \"Old\" (32-bit "
+        "view) (on 64-bit Windows: HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\App)\n";
+    struct Case {
+        const char* program;
+        std::string plan;  // the steps up to the machine's uninstall entry
+        const char* json;  // each step's view and real place
+    };
+    const Case cases[] = {
+        {"32",
+         "  1. file: delete: C:\\Windows\\System32\\app64.dll (64-bit view)\n"
+         "  2. file: delete: C:\\Windows\\System32\\app.dll (64-bit view)\n"
+         "  3. registry value: delete: HKEY_LOCAL_MACHINE\\Software\\App, value \"Path\" (64-bit "
+         "view)\n" +
+             old_value +
+             "  5. key: remove it and everything in it, values and subkeys (never a link or a "
+             "protected key; links inside go as links, never followed): HKEY_LOCAL_MACHINE\\"
+             "Software\\Acme\\App (64-bit view)\n"
+             "  6. uninstall entry: delete (when it has no subkeys): " +
+             entry + " (64-bit view)\n",
+         "64 64 64 64 32:HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\App 64 64 64 - - -\n"},
+        {"64",
+         "  1. file: delete: C:\\Windows\\System32\\app64.dll (64-bit view)\n"
+         "  2. file: delete: C:\\Windows\\System32\\app.dll (64-bit view)\n"
+         "  3. registry value: delete: HKEY_LOCAL_MACHINE\\Software\\App, value \"Path\" (64-bit "
+         "view)\n" +
+             old_value +
+             "  5. key: remove it and everything in it, values and subkeys (never a link or a "
+             "protected key; links inside go as links, never followed): HKEY_LOCAL_MACHINE\\"
+             "Software\\Acme\\App (64-bit view)\n"
+             "  6. uninstall entry: delete (when it has no subkeys): " +
+             entry + " (64-bit view)\n",
+         "64 64 64 64 32:HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\App 64 64 64 - - -\n"},
+    };
+    const char* summary =
+        "import json, sys\n"
+        "f = json.load(sys.stdin)['files'][0]\n"
+        "print(f['uninstall_entry']['view'], *[str(s.get('view', '-')) + (':' + "
+        "s['on_64_bit_windows'] if 'on_64_bit_windows' in s else '') for s in f['plan']])\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const std::string options = std::string("--dry-run --program ") + c.program + " '";
+        const CommandResult run = Check(options + x64.Path() + "'");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_TRUE(Contains(run.output, "the installer creates " + entry + "\n")) << run.output;
+        EXPECT_TRUE(Contains(run.output,
+                             "  (on 64-bit Windows in the 64-bit registry view, as the "
+                             "description names it)\n"))
+            << run.output;
+        EXPECT_TRUE(Contains(run.output, c.plan)) << run.output;
+        const CommandResult json =
+            RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json " + options + x64.Path() +
+                       "' | python3 -c \"" + summary + "\"");
+        EXPECT_EQ(json.output, c.json);
+    }
+
+    // The same description as a 32-bit installer's, naming no view: the
+    // 32-bit program reaches the system folder and Software in its own
+    // view, the 64-bit one in its.
+    Fixture x86("x86.ini",
+                "[uninstall12]\nappname=App\n6=Done\nregcount=1\n"
+                "[reg1]\nroot=HKEY_LOCAL_MACHINE\nkey=Software\\App\nvalue=Path\n"
+                "[oth]\ncount=1\n1=C:\\Windows\\System32\\app.dll\n");
+    const Case unnamed[] = {
+        {"32",
+         "  1. file: delete: C:\\Windows\\System32\\app.dll (on 64-bit Windows: "
+         "C:\\Windows\\SysWOW64\\app.dll)\n"
+         "  2. registry value: delete: HKEY_LOCAL_MACHINE\\Software\\App, value \"Path\" (on "
+         "64-bit Windows: HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\App)\n"
+         "  3. uninstall entry: delete (when it has no subkeys): " +
+             entry +
+             " (on 64-bit Windows: HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\Microsoft\\"
+             "Windows\\CurrentVersion\\Uninstall\\App)\n",
+         "32 32:C:\\Windows\\SysWOW64\\app.dll 32:HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\App "
+         "32:HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\"
+         "Uninstall\\App 32 - - -\n"},
+        {"64",
+         "  1. file: delete: C:\\Windows\\System32\\app.dll\n"
+         "  2. registry value: delete: HKEY_LOCAL_MACHINE\\Software\\App, value \"Path\"\n"
+         "  3. uninstall entry: delete (when it has no subkeys): " +
+             entry + "\n",
+         "64 64 64 64 64 - - -\n"},
+    };
+    for (const Case& c : unnamed) {
+        SCOPED_TRACE(std::string("naming no view, ") + c.program);
+        const std::string options = std::string("--dry-run --program ") + c.program + " '";
+        const CommandResult run = Check(options + x86.Path() + "'");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_TRUE(Contains(run.output, "  (on 64-bit Windows in the " + std::string(c.program) +
+                                             "-bit registry view, where a " + c.program +
+                                             "-bit installer writes it)\n"))
+            << run.output;
+        EXPECT_TRUE(Contains(run.output, c.plan)) << run.output;
+        const CommandResult json =
+            RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json " + options + x86.Path() +
+                       "' | python3 -c \"" + summary + "\"");
+        EXPECT_EQ(json.output, c.json);
+    }
+}
+
+// A view that is neither 32 nor 64: the entry stays, and the printout says
+// why; the JSON gives it no view.
+TEST(CheckerCommand, AnEntryInNoViewIsPrintedAsLeft) {
+    Fixture unknown("unknown.ini",
+                    "[uninstall12]\nappname=App\n6=Done\nregcount=1\nentryview=x64\n"
+                    "[reg1]\nroot=HKEY_LOCAL_MACHINE\nkey=Software\\App\nvalue=Path\nview=86\n");
+    const CommandResult run = Check("--dry-run '" + unknown.Path() + "'");
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output,
+                         unknown.Path() +
+                             ":10: error: [reg1] names view \"86\", neither 32 nor 64: the entry "
+                             "is left: the program does nothing with it\n"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output,
+                         "  (in no registry view: the description names one that is neither 32 "
+                         "nor 64, and the program leaves the entry)\n"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output,
+                         "  1. registry value: stays: HKEY_LOCAL_MACHINE\\Software\\App, value "
+                         "\"Path\" (left: its registry view is neither 32 nor 64)\n"))
+        << run.output;
+    const char* summary =
+        "import json, sys\n"
+        "f = json.load(sys.stdin)['files'][0]\n"
+        "print(f['uninstall_entry']['view'], [(s.get('view'), s.get('reason')) for s in "
+        "f['plan'][:2]])\n";
+    const CommandResult json =
+        RunCommand(std::string("'") + UNINSTALL_CHECK + "' --json --dry-run '" + unknown.Path() +
+                   "' | python3 -c \"" + summary + "\"");
+    EXPECT_EQ(json.output,
+              "None [(None, 'left: its registry view is neither 32 nor 64'), (None, 'left: its "
+              "registry view is neither 32 nor 64')]\n");
+}
+
 // The JSON is parsed by Python's own parser, which rejects any fault of it.
 TEST(CheckerCommand, JsonCarriesTheSameFindingsInUtf8) {
     Fixture broken("broken.ini", kBroken);

@@ -37,6 +37,7 @@ struct FindingsCase {
     std::vector<Expected> findings;
     int code_page = 1252;
     std::string install_dir{};  // as --install-dir gives it; empty when not known
+    int program_bits = 32;
 };
 
 // Nine lines: the application's name and every text the window shows.
@@ -347,6 +348,31 @@ const FindingsCase kCases[] = {
        "entry 1 of [wholekey] \"HKEY_CURRENT_USER\\Software\\Acme\\Notes\" is also entry 1 of "
        "[emptykey]: it goes whole"},
       {27, W, "entry 1 of [emptykey] names no root: HKEY_CURRENT_USER is used"}}},
+    {"keys listed both whole and when empty, in their views",
+     kHead + "[wholekey]\r\ncount=2\r\n"                                            // 10, 11
+             "1=Software\\Acme\\Notes\r\n1root=HKEY_LOCAL_MACHINE\r\n1view=64\r\n"  // 12-14
+             "2=Software\\Acme\\Notes\r\n2root=HKEY_CURRENT_USER\r\n2view=64\r\n"   // 15-17
+             "[emptykey]\r\ncount=3\r\n"                                            // 18, 19
+             "1=Software\\Acme\\Notes\r\n1root=HKEY_LOCAL_MACHINE\r\n1view=32\r\n"  // 20-22
+             "2=Software\\Acme\\Notes\r\n2root=HKEY_CURRENT_USER\r\n2view=32\r\n"   // 23-25
+             "3=Software\\Acme\\Notes\r\n3root=HKEY_LOCAL_MACHINE\r\n",             // 26, 27
+     // The machine's key of the 64-bit view is another than that of the
+     // 32-bit view, and the same as the one that names none for the 64-bit
+     // program; the user's is one key in both views.
+     {{12, W,
+       "entry 1 of [wholekey] \"HKEY_LOCAL_MACHINE\\Software\\Acme\\Notes\" is also entry 3"},
+      {15, W,
+       "entry 2 of [wholekey] \"HKEY_CURRENT_USER\\Software\\Acme\\Notes\" is also entry 2"}},
+     1252,
+     "",
+     64},
+    {"keys listed both whole and when empty, in other views",
+     kHead + "[wholekey]\r\ncount=1\r\n"
+             "1=Software\\Acme\\Notes\r\n1root=HKEY_LOCAL_MACHINE\r\n1view=64\r\n"
+             "[emptykey]\r\ncount=2\r\n"
+             "1=Software\\Acme\\Notes\r\n1root=HKEY_LOCAL_MACHINE\r\n1view=32\r\n"
+             "2=Software\\Acme\\Notes\r\n2root=HKEY_LOCAL_MACHINE\r\n",
+     {}},
     // Nothing in a listed path or key is expanded.
     {"environment variables in paths and keys",
      kHead + "regcount=1\r\n[reg1]\r\nroot=HKEY_CURRENT_USER\r\n"                   // 10-12
@@ -374,6 +400,51 @@ const FindingsCase kCases[] = {
       {30, W,
        "entry 1 of [wholekey] \"Software\\Acme\\%AppName%\": %AppName% is not expanded: the "
        "program takes the key as written"}}},
+    {"views named, in every place, and no finding where both views are the same",
+     kHead + "regcount=1\r\nview=64\r\nentryview=32\r\n"
+             "[reg1]\r\nroot=HKEY_CURRENT_USER\r\nkey=Software\\Sample\r\nvalue=LastFile\r\n"
+             "view=64\r\n"
+             "[oth]\r\ncount=1\r\n1=C:\\Windows\\System32\\sample.dll\r\n1view=32\r\n"
+             "[lnk]\r\ncount=1\r\n1=C:\\Users\\Public\\Desktop\\Sample.lnk\r\n1view=64\r\n"
+             "[wholekey]\r\ncount=1\r\n1=Software\\Acme\\Sample\r\n1root=HKEY_CURRENT_USER\r\n"
+             "1view=32\r\n"
+             "[emptykey]\r\ncount=1\r\n1=Software\\Acme\r\n1root=HKEY_CURRENT_USER\r\n1view=64\r\n"
+             "[wholedir]\r\ncount=1\r\n1=C:\\ProgramData\\Acme\\Sample\r\n1view=64\r\n"
+             "[emptydir]\r\ncount=1\r\n1=C:\\ProgramData\\Acme\r\n1view=64\r\n",
+     {}},
+    {"views that are neither 32 nor 64: the entries are left",
+     kHead + "regcount=1\r\n"                                                          // 10
+             "view=any\r\n"                                                            // 11
+             "entryview=x64\r\n"                                                       // 12
+             "[reg1]\r\nroot=HKEY_LOCAL_MACHINE\r\nkey=Software\\Acme\r\nvalue=V\r\n"  // 13-16
+             "view=wow64\r\n"                                                          // 17
+             "[oth]\r\ncount=2\r\n1=C:\\Apps\\a.exe\r\n"                               // 18-20
+             "1view=86\r\n"                                                            // 21
+             "2=C:\\Apps\\b.exe\r\n"                                                   // 22
+             "3view=64\r\n"                                                            // 23
+             "[wholekey]\r\ncount=1\r\n1=Software\\Acme\\App\r\n"                      // 24-26
+             "1root=HKEY_CURRENT_USER\r\n1view=64\r\n",                                // 27-28
+     {{11, E,
+       "view \"any\" of [uninstall12] is neither 32 nor 64: every entry that names no view of "
+       "its own is left"},
+      {12, E,
+       "entryview \"x64\" of [uninstall12] is neither 32 nor 64: the uninstall entry is left"},
+      {17, E, "[reg1] names view \"wow64\", neither 32 nor 64: the entry is left"},
+      {21, E, "entry 1 of [oth] names view \"86\", neither 32 nor 64: the entry is left"},
+      {23, W, "entry 3 of [oth] is above its count (2): it is never removed"}}},
+    {"Sysnative, which the 64-bit program does not see",
+     kHead + "[oth]\r\ncount=1\r\n1=C:\\Windows\\Sysnative\\app.dll\r\n"
+             "[lnk]\r\ncount=1\r\n1=c:\\windows\\sysnative\\a.lnk\r\n",
+     {{12, W,
+       "entry 1 of [oth] \"C:\\Windows\\Sysnative\\app.dll\": only a 32-bit program sees "
+       "Sysnative, and the 64-bit program finds nothing there; list it in System32, with 1view=64"},
+      {15, W, "entry 1 of [lnk] \"c:\\windows\\sysnative\\a.lnk\": only a 32-bit program"}},
+     1252,
+     "",
+     64},
+    {"Sysnative, which the 32-bit program sees",
+     kHead + "[oth]\r\ncount=1\r\n1=C:\\Windows\\Sysnative\\app.dll\r\n",
+     {}},
     {"larger than the program reads",
      std::string(description::kMaxDescriptionBytes + 1, ';'),
      {{1, E, "the program reads it as empty"}, {1, E, "no [uninstall12] section"}}},
@@ -394,6 +465,7 @@ TEST(CheckerFindings, EachFaultIsFoundOnItsLineAndNothingElse) {
         CheckOptions options;
         options.code_page = c.code_page;
         options.install_dir = c.install_dir;
+        options.program_bits = c.program_bits;
         const checker::CheckResult result = CheckDescription(c.description, options);
         if (result.findings.size() != c.findings.size()) {
             ADD_FAILURE() << c.findings.size()
@@ -692,12 +764,12 @@ TEST(CheckerPlan, AFolderAboveTheInstallationFolderGoesAfterIt) {
     }
 }
 
-// Where the shipped 32-bit program reaches a key on 64-bit Windows: the
+// Where a key is reached in the 32-bit view on 64-bit Windows: the
 // machine's Software is redirected below its WOW6432Node, but not its
 // classes, which the views share apart from the few keys Windows 7 and
 // later keep apart below the classes' own WOW6432Node; those keys are so
 // in the user's classes and in HKEY_CLASSES_ROOT too.
-TEST(CheckerPlan, NamesWhereThe32BitProgramReachesAKey) {
+TEST(CheckerPlan, NamesWhereThe32BitViewReachesAKey) {
     struct Case {
         int bits;
         const char* root;
@@ -742,10 +814,72 @@ TEST(CheckerPlan, NamesWhereThe32BitProgramReachesAKey) {
         {64, "HKEY_CLASSES_ROOT", "CLSID\\{1}", ""},
     };
     for (const Case& c : cases) {
-        CheckOptions options;
-        options.program_bits = c.bits;
-        EXPECT_EQ(checker::RedirectedKey(options, c.root, c.key), c.reached)
+        EXPECT_EQ(checker::RedirectedKey(c.bits, c.root, c.key), c.reached)
             << c.bits << " " << c.root << "\\" << c.key;
+    }
+}
+
+// The system folder in the 32-bit view is SysWOW64; in the 64-bit view,
+// and for every other folder, a path is where it is written.
+TEST(CheckerPlan, NamesWhereThe32BitViewReachesAPath) {
+    struct Case {
+        int bits;
+        const char* path;
+        const char* reached;  // empty where it is the same
+    };
+    const Case cases[] = {
+        {32, "C:\\Windows\\System32\\app.dll", "C:\\Windows\\SysWOW64\\app.dll"},
+        {32, "d:\\windows\\system32\\drivers\\x.sys", "d:\\Windows\\SysWOW64\\drivers\\x.sys"},
+        {32, "C:\\Windows\\System32", "C:\\Windows\\SysWOW64"},
+        {32, "C:\\Windows\\System32x\\app.dll", ""},
+        {32, "C:\\Windows\\SysWOW64\\app.dll", ""},
+        {32, "C:\\Program Files\\App\\app.dll", ""},
+        {32, "\\\\server\\share\\Windows\\System32\\app.dll", ""},
+        {64, "C:\\Windows\\System32\\app.dll", ""},
+        {0, "C:\\Windows\\System32\\app.dll", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(checker::RedirectedPath(c.bits, c.path), c.reached) << c.bits << " " << c.path;
+    }
+}
+
+// The view a step is done in: the one its entry names, else the program's
+// own; none for a text that is neither 32 nor 64.
+TEST(CheckerPlan, EachStepIsDoneInTheViewItsEntryNames) {
+    const std::string description =
+        "[uninstall12]\r\nappname=App\r\nregcount=3\r\nentryview=64\r\n"
+        "[reg1]\r\nroot=HKEY_LOCAL_MACHINE\r\nkey=Software\\App\r\nvalue=A\r\nview=64\r\n"
+        "[reg2]\r\nroot=HKEY_LOCAL_MACHINE\r\nkey=Software\\App\r\nvalue=B\r\nview=32\r\n"
+        "[reg3]\r\nroot=HKEY_LOCAL_MACHINE\r\nkey=Software\\App\r\nvalue=C\r\n"
+        "[oth]\r\ncount=2\r\n1=C:\\Windows\\System32\\a.dll\r\n1view=64\r\n"
+        "2=C:\\Windows\\System32\\b.dll\r\n"
+        "[wholekey]\r\ncount=1\r\n1=Software\\App\r\n1root=HKEY_LOCAL_MACHINE\r\n1view=86\r\n";
+    using checker::PlannedStep;
+    struct Case {
+        int program_bits;
+        // Per step up to the machine's uninstall entry, in the walk's
+        // order (files, values, keys, entry): the view's bits.
+        std::vector<int> bits;
+    };
+    const Case cases[] = {
+        {32, {64, 32, 64, 32, 32, 0, 64}},
+        {64, {64, 64, 64, 32, 64, 0, 64}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program_bits);
+        CheckOptions options;
+        options.program_bits = c.program_bits;
+        const checker::CheckResult result = CheckDescription(description, options);
+        ASSERT_GE(result.plan.size(), c.bits.size());
+        std::vector<int> bits;
+        for (size_t i = 0; i < c.bits.size(); ++i) {
+            bits.push_back(checker::StepViewBits(options, result.plan[i].view));
+        }
+        EXPECT_EQ(bits, c.bits);
+        EXPECT_EQ(result.plan[5].kind, PlannedStep::Kind::WholeKey);
+        EXPECT_EQ(result.plan[5].stays, "left: its registry view is neither 32 nor 64");
+        EXPECT_EQ(result.plan[6].kind, PlannedStep::Kind::UninstallEntry);
+        EXPECT_EQ(result.entry_view, description::View::Bits64);
     }
 }
 

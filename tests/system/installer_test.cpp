@@ -438,6 +438,162 @@ TEST(SampleInstallerForOneUser, UnicodeNameUnderAProfileOutsideTheCodePage) {
     DeleteRegTree(HKEY_CURRENT_USER, kSettings);
 }
 
+// A registry key in one view of the machine's registry.
+bool KeyInView(REGSAM view, const std::string& key) {
+    win::UniqueKey opened;
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(key).c_str(), 0, KEY_READ | view, opened.put()) ==
+           ERROR_SUCCESS;
+}
+
+bool ValueInView(REGSAM view, const std::string& key, const char* name) {
+    win::UniqueKey opened;
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(key).c_str(), 0, KEY_READ | view, opened.put()) ==
+               ERROR_SUCCESS &&
+           RegQueryValueExW(opened.get(), Wide(name).c_str(), nullptr, nullptr, nullptr, nullptr) ==
+               ERROR_SUCCESS;
+}
+
+void DeleteTreeInView(REGSAM view, const std::string& key) {
+    win::UniqueKey parent;
+    const size_t cut = key.rfind('\\');
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(key.substr(0, cut)).c_str(), 0,
+                      KEY_ALL_ACCESS | view, parent.put()) == ERROR_SUCCESS) {
+        RegDeleteTreeW(parent.get(), Wide(key.substr(cut + 1)).c_str());
+    }
+}
+
+// A 64-bit application's installer that writes its own entries after
+// SetRegView 64 and those of a 32-bit part after SetRegView 32
+// (tests/fixtures/view_installer.nsi).
+class ViewInstaller : public ::testing::Test {
+protected:
+    static constexpr char kKey[] = "Software\\View Probe";
+    static constexpr char kEntry[] =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\View_Probe_1_0";
+
+    ViewInstaller() : scratch_("installer-views"), folder_(scratch_ / "View Probe\\") {}
+
+    void SetUp() override {
+        if (!InstallerBuilt("TEST_VIEW_SETUP")) GTEST_SKIP() << kNoInstaller;
+        Clean();
+    }
+    void TearDown() override { Clean(); }
+
+    static void Clean() {
+        for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+            DeleteTreeInView(view, kKey);
+            DeleteTreeInView(view, kEntry);
+        }
+        DeleteFileA(SystemFile().c_str());
+    }
+
+    static std::string SystemFile() {
+        char system[MAX_PATH] = {};
+        GetSystemDirectoryA(system, MAX_PATH);
+        return std::string(system) + "\\view_probe.txt";
+    }
+
+    void Install() {
+        const std::string folder = folder_.substr(0, folder_.size() - 1);
+        ProgramRun setup(CommandLine{Quoted(PathFromEnvironment("TEST_VIEW_SETUP")) + L" /S /D=" +
+                                     Wide(folder)});
+        ASSERT_TRUE(setup.Started());
+        ASSERT_EQ(setup.WaitForExit(60000), std::optional<DWORD>(0));
+        ASSERT_TRUE(FileExists(folder_ + "Uninstall.ini"));
+    }
+
+    ScratchFolder scratch_;
+    std::string folder_;  // ends in a backslash
+};
+
+// Each entry is written where the script asked and recorded with that
+// view; the include switches no view of its own, so what the script writes
+// after its macros, and after SetRegView lastused, lands where it meant.
+TEST_F(ViewInstaller, RecordsEachEntryInTheViewItWasWrittenIn) {
+    Install();
+    const REGSAM v32 = KEY_WOW64_32KEY, v64 = KEY_WOW64_64KEY;
+    const std::string app = std::string(kKey) + "\\App";
+    const std::string legacy = std::string(kKey) + "\\Legacy";
+    EXPECT_TRUE(ValueInView(v64, app, "Path"));
+    EXPECT_TRUE(ValueInView(v64, app, "After"));  // after lastused: 64 again
+    EXPECT_FALSE(KeyInView(v32, app));
+    EXPECT_TRUE(ValueInView(v32, legacy, "Path"));
+    EXPECT_TRUE(ValueInView(v32, legacy, "After"));  // after the include's macros: still 32
+    EXPECT_FALSE(KeyInView(v64, legacy));
+    EXPECT_TRUE(ValueInView(v64, kEntry, "QuietUninstallString"));
+    EXPECT_TRUE(ValueInView(v64, kEntry, "Comments"));
+    EXPECT_FALSE(KeyInView(v32, kEntry));
+    EXPECT_TRUE(FileExists(SystemFile()));
+
+    {
+        // The reader holds the file: the checker reads it after.
+        description::IniReader reader(Wide(folder_ + "Uninstall.ini"));
+        struct Recorded {
+            const char* section;
+            const char* key;
+            const char* view;  // empty where none is recorded
+        };
+        const Recorded recorded[] = {
+            {"uninstall12", "entryview", "64"},
+            {"uninstall12", "view", ""},
+            {"reg1", "view", "64"},
+            {"reg2", "view", "32"},
+            {"reg3", "view", "32"},
+            {"wholekey", "1view", "64"},
+            {"emptykey", "1view", "32"},
+            {"emptykey", "2view", "32"},
+            {"emptykey", "3view", "64"},
+            {"oth", "1view", "64"},  // the system folder, by a 64-bit installer
+            {"oth", "2view", ""},
+        };
+        for (const Recorded& r : recorded) {
+            reader.SetSection(r.section);
+            EXPECT_EQ(reader.ReadString(r.key, ""), r.view) << r.section << "/" << r.key;
+        }
+        reader.SetSection("reg3");
+        EXPECT_EQ(reader.ReadString("value", ""), "After");
+    }
+
+    // The checker plans each in its view, for either program, with no error.
+    for (const char* program : {"32", "64"}) {
+        const CommandOutput checked =
+            RunCapturing("\"" + PathFromEnvironment("UNINSTALL_CHECK_EXE") +
+                         "\" --dry-run --program " + program + " \"" + folder_ + "Uninstall.ini\"");
+        EXPECT_EQ(checked.exit_code, 0u) << checked.text;
+        EXPECT_NE(checked.text.find("value \"After\" (32-bit view) (on 64-bit Windows: "
+                                    "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\View Probe\\"
+                                    "Legacy)"),
+                  std::string::npos)
+            << checked.text;
+        EXPECT_NE(
+            checked.text.find("HKEY_LOCAL_MACHINE\\" + std::string(kEntry) + " (64-bit view)"),
+            std::string::npos)
+            << checked.text;
+    }
+}
+
+// Needs the program to act in each entry's view: the quiet uninstall
+// leaves nothing in either view, under either name of the 32-bit one.
+TEST_F(ViewInstaller, QuietUninstallLeavesNothingInEitherView) {
+    Install();
+    ProgramRun run(CommandLine{L"\"" + Wide(folder_) + L"Uninstall.exe\" /S"});
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.WaitForExit(60000), std::optional<DWORD>(0));
+    EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder_); }, kBatchFileBound))
+        << "the installation folder stays";
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        SCOPED_TRACE(view == KEY_WOW64_32KEY ? "32-bit view" : "64-bit view");
+        EXPECT_FALSE(KeyInView(view, kKey));
+        EXPECT_FALSE(KeyInView(view, kEntry));
+    }
+    EXPECT_FALSE(KeyInView(KEY_WOW64_64KEY, "Software\\WOW6432Node\\View Probe"));
+    EXPECT_FALSE(KeyInView(KEY_WOW64_64KEY,
+                           "Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\"
+                           "Uninstall\\View_Probe_1_0"));
+    EXPECT_FALSE(FileExists(SystemFile()));
+    EXPECT_TRUE(BatchFilesEnd());
+}
+
 // Run in code page 1251.
 TEST(InstallerIncludeCyrillic, FormsTheEntryNameAsTheProgramDoes) {
     if (!InstallerBuilt("TEST_APP_KEY_PROBE")) GTEST_SKIP() << kNoInstaller;
