@@ -15,7 +15,10 @@ std::wstring UnregisterCommandLine(const std::wstring& tool, const std::wstring&
 }
 
 std::wstring RegistrationTool(int tool_bits, const win::SystemFolders& folders) {
-    if (folders.system.empty()) return {};
+    // Without WOW64 there is one tool, of the process's kind.
+    if (folders.system.empty() || (folders.wow64.empty() && tool_bits != folders.program_bits)) {
+        return {};
+    }
     return win::PathInView(folders.system + L"regsvr32.exe", tool_bits, folders).value_or(L"");
 }
 

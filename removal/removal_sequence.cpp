@@ -132,8 +132,7 @@ struct SystemActions {
         const std::optional<std::wstring> reached = win::PathInView(as_full, bits, folders);
         if (!reached) {
             Confirm();  // the items before it are told first
-            Told(what, listed,
-                 bits == 0 ? win::log_text::kViewUnknown : win::log_text::kNo64BitFolder);
+            Told(what, listed, win::log_text::kViewUnknown);
             Left(what, listed);
             return std::nullopt;
         }

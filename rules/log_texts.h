@@ -49,7 +49,6 @@ inline constexpr wchar_t kNo64BitTool[] =
 // An entry whose view is unknown, or names no system folder here, is left
 // where it is.
 inline constexpr wchar_t kViewUnknown[] = L"failed: its view is neither 32 nor 64";
-inline constexpr wchar_t kNo64BitFolder[] = L"failed: this system has no 64-bit system folder";
 inline constexpr wchar_t kSweepPassedOver[] = L"left: a link, or a name that could lead elsewhere";
 inline constexpr wchar_t kSweepNotDone[] =
     L"not done: no installation that may be emptied; what is in it stays";
@@ -86,7 +85,7 @@ inline constexpr const wchar_t* kAll[] = {
     kDescription,      kFound,         kNotFound,       kUnreadable,      kSection,         kSectionNotRead,  kArgumentIgnored, kExitCode,
     kRightsInFolder,   kRightsToEntry, kNoEntry,        kRightsMissing,   kElevatedCopy,
     kUnregistered,     kToolEnded,     kToolNotStarted, kNoImage,         kMachine,
-    kMachineEnd,       kNo64BitTool,   kViewUnknown,    kNo64BitFolder,
+    kMachineEnd,       kNo64BitTool,   kViewUnknown,     kView32,        kView64,
     kSweepPassedOver,  kSweepNotDone,
     kNothingInstalled, kProgramStays,  kAnotherRun, kShellTold, kBatchFile,     kStarted,        kNotStarted,      kWarning,
     kOpenFolder,       kOpenFolderEnd,

@@ -40,8 +40,8 @@ std::optional<std::wstring> PathInView(std::wstring_view path, int view_bits,
     if (view_bits == 0) return std::nullopt;
     const size_t cut = FolderAtStart(path, folders.system);
     if (cut == 0 || view_bits == folders.program_bits) return std::wstring(path);
-    // Without WOW64 there is one system folder, of the process's kind.
-    if (folders.wow64.empty()) return std::nullopt;
+    // Without WOW64 there is one system folder, which either view means.
+    if (folders.wow64.empty()) return std::wstring(path);
     return Moved(path, cut, folders.program_bits == 64 ? folders.wow64 : Sysnative(folders));
 }
 

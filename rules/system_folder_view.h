@@ -21,8 +21,9 @@ struct SystemFolders {
 
 // The path by which this process reaches a full path of the system folder
 // in the system folder of view_bits (32 or 64); any other path, or one in
-// the process's own view, as it is. Nothing when view_bits is 0 (a view
-// that is not known) or names a system folder this system lacks. The
+// the process's own view, as it is; on 32-bit Windows either view means
+// its one system folder. Nothing when view_bits is 0 (a view that is not
+// known). The
 // system's folders have ASCII names: case is compared for a..z only.
 std::optional<std::wstring> PathInView(std::wstring_view path, int view_bits,
                                        const SystemFolders& folders);

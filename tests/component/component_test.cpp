@@ -70,6 +70,11 @@ TEST(RegistrationTool, IsTheOneInTheSystemFolderOfEachKind) {
     EXPECT_NE(GetFileAttributesW(removal::RegistrationTool(64, folders).c_str()),
               INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(removal::RegistrationTool(32, folders), W(Wow64Folder() + "regsvr32.exe"));
+    // 32-bit Windows has no tool for a 64-bit server, whatever its one
+    // system folder holds.
+    const win::SystemFolders only32{32, folders.system, L""};
+    EXPECT_EQ(removal::RegistrationTool(64, only32), L"");
+    EXPECT_EQ(removal::RegistrationTool(32, only32), folders.system + L"regsvr32.exe");
 }
 
 // The ids of this process's children that are still running.

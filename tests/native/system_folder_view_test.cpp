@@ -39,8 +39,8 @@ TEST(PathInView, ReachesTheViewsSystemFolderFromEitherKindOfProcess) {
          L"C:\\Program Files\\App\\x.dll"},
         {"already SysWOW64", &k64, L"C:\\Windows\\SysWOW64\\x.dll", 64,
          L"C:\\Windows\\SysWOW64\\x.dll"},
-        {"32-bit Windows has no 64-bit folder", &k32Only, L"C:\\Windows\\System32\\x.dll", 64,
-         std::nullopt},
+        {"32-bit Windows has one folder for both views", &k32Only,
+         L"C:\\Windows\\System32\\x.dll", 64, L"C:\\Windows\\System32\\x.dll"},
         {"but a 64-bit entry outside it is there", &k32Only, L"C:\\App\\x.dll", 64,
          L"C:\\App\\x.dll"},
         {"its own folder on 32-bit Windows", &k32Only, L"C:\\Windows\\System32\\x.dll", 32,
@@ -105,7 +105,6 @@ TEST(PathInView, ReachesTheToolOfEachKind) {
          L"C:\\Windows\\SysWOW64\\regsvr32.exe"},
         {"64-bit tool, 64-bit process", &k64, 64, L"C:\\Windows\\system32\\regsvr32.exe",
          L"C:\\Windows\\system32\\regsvr32.exe"},
-        {"64-bit tool, 32-bit Windows", &k32Only, 64, std::nullopt, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

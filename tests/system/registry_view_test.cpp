@@ -68,11 +68,12 @@ bool ItemThere(Item item, REGSAM view) {
     }
 }
 
-// What the log says after an item's subject for the view it names.
+// What the log says after an item's subject for the view it names; an
+// unknown one is told in place of the outcome.
 std::string ViewNote(const char* view) {
     if (!view) return "";
     const std::string text = view;
-    return text == "32" ? " (32-bit view)" : text == "64" ? " (64-bit view)" : " (unknown view)";
+    return text == "32" ? " (32-bit view)" : text == "64" ? " (64-bit view)" : "";
 }
 
 class RegistryViewRun : public testing::Test {
@@ -144,7 +145,7 @@ TEST_F(RegistryViewRun, EachEntryActsInItsOwnView) {
             SCOPED_TRACE(paths[item]);
             const char* named = c.views[item] ? c.views[item] : c.default_view;
             const std::string outcome =
-                c.goes_in[item] ? ": removed" : ": failed (error 13";  // ERROR_INVALID_DATA
+                c.goes_in[item] ? ": removed" : ": failed: its view is neither 32 nor 64";
             EXPECT_NE(log.find(subjects[item] + paths[item] + ViewNote(named) + outcome),
                       std::string::npos)
                 << log;
@@ -162,7 +163,8 @@ TEST_F(RegistryViewRun, EachEntryActsInItsOwnView) {
         EXPECT_EQ(log.find(rights) != std::string::npos, c.goes_in[kUninstallEntry] != 0) << log;
         EXPECT_NE(
             log.find("uninstall entry HKEY_CURRENT_USER\\" + std::string(kEntry) + entry_note +
-                     (c.goes_in[kUninstallEntry] ? ": was not there" : ": failed (error 13")),
+                     (c.goes_in[kUninstallEntry] ? ": was not there"
+                                                : ": failed: its view is neither 32 nor 64")),
             std::string::npos)
             << log;
         // What stays in either view is what the run left: the other value of

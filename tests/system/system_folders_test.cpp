@@ -146,8 +146,14 @@ TEST(SystemFolders, EachEntryGoesInTheFolderOfItsViewAndEachServerToTheToolOfIts
         const char* what = std::string(row.section) == "oth"   ? "file "
                            : std::string(row.section) == "lnk" ? "shortcut "
                                                                : "empty folder ";
-        // Named as listed, wherever it was reached, in the order listed.
-        const size_t at = logged.find(what + listed + row.name + ": " + row.told + "\r\n");
+        // Named as listed, with the view it names, wherever it was reached,
+        // in the order listed.
+        const std::string view = row.view == nullptr          ? ""
+                                 : std::string(row.view) == "32" ? " (32-bit view)"
+                                 : std::string(row.view) == "64" ? " (64-bit view)"
+                                                                 : "";
+        const size_t at =
+            logged.find(what + listed + row.name + view + ": " + row.told + "\r\n");
         EXPECT_NE(at, std::string::npos) << logged;
         EXPECT_GT(at, before) << logged;
         before = at;
@@ -161,7 +167,7 @@ TEST(SystemFolders, EachEntryGoesInTheFolderOfItsViewAndEachServerToTheToolOfIts
                                          "server32.ocx\"|flags=1|show=4\n");
     EXPECT_FALSE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey));
     for (const std::string& line :
-         {"COM server " + listed + "uninstaller-server32.dll: unregistered",
+         {"COM server " + listed + "uninstaller-server32.dll (32-bit view): unregistered",
           "COM server " + listed +
               "uninstaller-server16.dll: failed: its view is neither 32 nor 64",
           "COM server " + f + "server64.ocx: unregistered",
