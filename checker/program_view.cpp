@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/ascii.h"
+#include "rules/classes_view.h"
 
 namespace checker {
 namespace {
@@ -32,24 +33,13 @@ bool Is(std::string_view name, std::string_view expected) {
     return name.size() == expected.size() && StartsWithIgnoringCase(name, expected);
 }
 
-// The subkeys of the classes that Windows 7 and later keep apart for 32-bit
-// programs, below the classes' own WOW6432Node ("Registry Keys Affected by
-// WOW64"); the rest of the classes, file types and ProgIDs, is shared.
-bool IsRedirectedClassesKey(std::string_view name) {
-    for (std::string_view redirected :
-         {"CLSID", "DirectShow", "Interface", "Media Type", "MediaFoundation"}) {
-        if (Is(name, redirected)) return true;
-    }
-    return false;
-}
-
 // The classes key path below classes_end (the length of "Software\Classes"
 // or of nothing, below HKEY_CLASSES_ROOT) as a 32-bit program reaches it.
 std::string InClasses(const std::string& root, const std::string& key, size_t classes_end) {
     const std::string_view below =
         std::string_view(key).substr(classes_end == 0 ? 0 : std::min(key.size(), classes_end + 1));
     const std::vector<std::string_view> names = FirstNames(below, 1);
-    if (below.empty() || !IsRedirectedClassesKey(names[0])) return {};
+    if (below.empty() || !description::IsKeptApartClassesKey(names[0])) return {};
     return root + "\\" + key.substr(0, classes_end) + (classes_end == 0 ? "" : "\\") +
            "WOW6432Node\\" + std::string(below);
 }

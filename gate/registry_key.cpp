@@ -4,11 +4,13 @@
 
 #include "gate/detail/passkey.h"
 #include "gate/detail/registry_link.h"
+#include "rules/classes_view.h"
 #include "rules/protected_keys.h"
 #include "rules/real_key_name.h"
 #include "rules/path_text.h"
 #include "win/code_page.h"
 #include "win/log.h"
+#include "win/paths.h"
 #include "win/system_function.h"
 
 namespace gate {
@@ -51,7 +53,13 @@ OpenedKey OpenKeyAsItself(HKEY root, const std::wstring& path, REGSAM access, Ke
         result.error = ERROR_INVALID_DATA;
         return result;
     }
-    const std::vector<std::wstring> names = KeyNames(path);
+    std::vector<std::wstring> names = KeyNames(path);
+    // Name by name, the 32-bit view's classes would be reached through a
+    // link; they are opened where the system keeps them instead.
+    if (view == KeyView::Bits32 && (root == HKEY_LOCAL_MACHINE || root == HKEY_CURRENT_USER) &&
+        win::OnWindows64() && description::ClassesIn32BitView(names)) {
+        view = KeyView::Bits64;
+    }
     win::UniqueKey current;
     HKEY parent = root;
     for (size_t i = 0; i < names.size() || (names.empty() && i == 0); ++i) {

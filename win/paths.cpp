@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "win/fixed_buffer.h"
+#include "win/program_bits.h"
 #include "win/system_function.h"
 #include "rules/path_text.h"
 
@@ -30,8 +31,12 @@ std::wstring SystemFolderW() {
 
 SystemFolders SystemFoldersOfProcess() {
     // The second fails on 32-bit Windows, which has no other.
-    return {static_cast<int>(sizeof(void*) * 8), SystemFolderW(),
+    return {kProgramBits, SystemFolderW(),
             SystemNamedFolder(GetSystemWow64DirectoryW)};
+}
+
+bool OnWindows64() {
+    return kProgramBits == 64 || GetSystemWow64DirectoryW(nullptr, 0) != 0;
 }
 
 std::optional<std::string> ModulePath() {

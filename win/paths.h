@@ -35,6 +35,9 @@ std::wstring SystemFolderW();
 // This process's kind and its system folders, both kinds the same way.
 SystemFolders SystemFoldersOfProcess();
 
+// Whether the system is 64-bit Windows, where the registry has two views.
+bool OnWindows64();
+
 // A path made full ("." and ".." resolved, GetFullPathNameW) in its long
 // form ("\\?\..."), which lifts the length limit.
 std::optional<std::wstring> FullLongPath(const std::wstring& path);

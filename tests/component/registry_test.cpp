@@ -385,8 +385,8 @@ TEST(ProtectedOpenedKey, IsJudgedByTheKeysRealName) {
 
 // A key opened a name at a time reaches the view's own key: the 32-bit
 // view of the machine's Software is its WOW6432Node branch, that of the
-// classes their WOW6432Node branch, and the user's Software is one in
-// both views.
+// classes' CLSID their WOW6432Node branch, and the user's Software is one
+// in both views.
 TEST(OpenedKeyView, ReachesTheKeyOfItsView) {
     struct Case {
         HKEY root;
@@ -416,11 +416,15 @@ TEST(OpenedKeyView, ReachesTheKeyOfItsView) {
     }
     // The machine's Software\Classes in the 32-bit view lies behind the
     // system's link from WOW6432Node\Classes, which is no more followed than
-    // any other: the classes' own root reaches the same keys without it.
-    EXPECT_EQ(
-        gate::OpenKeyAsItself(HKEY_LOCAL_MACHINE, L"Software\\Classes\\CLSID", KEY_QUERY_VALUE, k32)
-            .found,
-        gate::KeyFound::Link);
+    // any other: its keys are opened by their real names, in the 64-bit view.
+    const gate::OpenedKey classes =
+        gate::OpenKeyAsItself(HKEY_LOCAL_MACHINE, L"Software\\Classes\\CLSID", KEY_QUERY_VALUE, k32);
+    ASSERT_EQ(classes.found, gate::KeyFound::Opened);
+    EXPECT_EQ(classes.View(), k64);
+    std::wstring real = gate::RealKeyName(classes.Key()).value_or(L"");
+    CharUpperBuffW(real.data(), static_cast<DWORD>(real.size()));
+    EXPECT_NE(real.find(L"\\MACHINE\\SOFTWARE\\CLASSES\\WOW6432NODE\\CLSID"), std::wstring::npos)
+        << testing::PrintToString(real);
 }
 
 }  // namespace

@@ -208,36 +208,52 @@ TEST_F(RegistryViewRun, WithoutAViewTheWow6432NodePathStays) {
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kWhole, KEY_WOW64_64KEY));
 }
 
-// A 32-bit server's classes: through the classes' own root the 32-bit view
-// reaches their WOW6432Node branch. The machine's Software\Classes in that
-// view lies behind the system's link from WOW6432Node\Classes, which is no
-// more followed than any other link: that entry stays, and the log says so.
+// The 32-bit view's classes lie where 64-bit Windows keeps them: shared
+// with the 64-bit view, but for the keys kept apart below the classes' own
+// WOW6432Node. Below HKEY_CLASSES_ROOT the system's view leads there;
+// below Software\Classes, opened name by name, a link would stand in the
+// way. Each key is set by its real name in the 64-bit view, with a twin
+// where the other view would wrongly lead.
 TEST_F(RegistryViewRun, ClassesInThe32BitView) {
-    const std::string key = "UninstallerTests.Views";
-    for (const REGSAM view : kViews) {
-        DeleteRegTree(HKEY_CLASSES_ROOT, key, view);
-        SetRegString(HKEY_CLASSES_ROOT, key, "V", "x", view);
-        SetRegString(HKEY_CLASSES_ROOT, key, "W", "x", view);
+    const std::string file_type = "Software\\Classes\\UninstallerTests.Views";
+    const std::string server = "Software\\Classes\\CLSID\\{5EB0B1A4-5D43-4E1B-9A4E-0F1D2C3B4A59}";
+    const std::string server_32 =
+        "Software\\Classes\\WOW6432Node\\CLSID\\{5EB0B1A4-5D43-4E1B-9A4E-0F1D2C3B4A59}";
+    const std::string file_type_twin = "Software\\Classes\\WOW6432Node\\UninstallerTests.Views";
+    for (const std::string& key : {file_type, server, server_32, file_type_twin}) {
+        DeleteRegTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY);
+        SetRegString(HKEY_LOCAL_MACHINE, key, "V", "x", KEY_WOW64_64KEY);
+        SetRegString(HKEY_LOCAL_MACHINE, key, "W", "x", KEY_WOW64_64KEY);
     }
     Installation inst("views-classes");
-    const std::string log = Run(inst, "regcount=2\r\n",
-                                "[reg1]\r\nroot=HKEY_CLASSES_ROOT\r\nkey=" + key +
-                                    "\r\nvalue=V\r\nview=32\r\n[reg2]\r\nroot=HKEY_LOCAL_"
-                                    "MACHINE\r\nkey=Software\\Classes\\" +
-                                    key + "\r\nvalue=W\r\nview=32\r\n",
-                                0);
-    EXPECT_NE(log.find("registry value HKEY_CLASSES_ROOT\\" + key + "\\V (32-bit view): removed"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("registry value HKEY_LOCAL_MACHINE\\Software\\Classes\\" + key +
-                       "\\W (32-bit view): stays: a link"),
-              std::string::npos)
-        << log;
-    EXPECT_FALSE(RegValueExists(HKEY_CLASSES_ROOT, key, "V", KEY_WOW64_32KEY));
-    EXPECT_TRUE(RegValueExists(HKEY_CLASSES_ROOT, key, "V", KEY_WOW64_64KEY));
-    EXPECT_TRUE(RegValueExists(HKEY_CLASSES_ROOT, key, "W", KEY_WOW64_32KEY));
-    EXPECT_TRUE(RegValueExists(HKEY_CLASSES_ROOT, key, "W", KEY_WOW64_64KEY));
-    for (const REGSAM view : kViews) DeleteRegTree(HKEY_CLASSES_ROOT, key, view);
+    const std::string reg = "\r\nview=32\r\n";
+    const std::string log =
+        Run(inst, "regcount=3\r\n",
+            "[reg1]\r\nroot=HKEY_LOCAL_MACHINE\r\nkey=" + file_type + "\r\nvalue=V" + reg +
+                "[reg2]\r\nroot=HKEY_LOCAL_MACHINE\r\nkey=" + server + "\r\nvalue=V" + reg +
+                "[reg3]\r\nroot=HKEY_CLASSES_ROOT\r\nkey=CLSID\\{5EB0B1A4-5D43-4E1B-9A4E-"
+                "0F1D2C3B4A59}\r\nvalue=W" + reg,
+            0);
+    for (const std::string& line : std::vector<std::string>{
+             "registry value HKEY_LOCAL_MACHINE\\" + file_type + "\\V (32-bit view): removed",
+          "registry value HKEY_LOCAL_MACHINE\\" + server + "\\V (32-bit view): removed",
+          "registry value HKEY_CLASSES_ROOT\\CLSID\\{5EB0B1A4-5D43-4E1B-9A4E-0F1D2C3B4A59}\\W "
+          "(32-bit view): removed"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+    // The file type is shared: its one key lost V. The server's 32-bit key
+    // lost V (by its path below Software) and W (below the merged classes);
+    // its 64-bit key and the file type's twin kept both.
+    EXPECT_FALSE(RegValueExists(HKEY_LOCAL_MACHINE, file_type, "V", KEY_WOW64_64KEY));
+    EXPECT_FALSE(RegValueExists(HKEY_LOCAL_MACHINE, server_32, "V", KEY_WOW64_64KEY));
+    EXPECT_FALSE(RegValueExists(HKEY_LOCAL_MACHINE, server_32, "W", KEY_WOW64_64KEY));
+    for (const std::string& key : {server, file_type_twin}) {
+        EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, key, "V", KEY_WOW64_64KEY)) << key;
+        EXPECT_TRUE(RegValueExists(HKEY_LOCAL_MACHINE, key, "W", KEY_WOW64_64KEY)) << key;
+    }
+    for (const std::string& key : {file_type, server, server_32, file_type_twin}) {
+        DeleteRegTree(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY);
+    }
 }
 
 // The system's own keys stay in the 32-bit view as in the 64-bit one: their
