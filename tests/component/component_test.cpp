@@ -246,19 +246,6 @@ TEST_F(RealUnregistration, SystemToolRemovesTheRegistrationAndAPlantedOneNeverRu
     }
 }
 
-// The first bytes of a library built for a machine: "MZ", the offset of
-// the PE header, and the header naming the machine.
-std::string ImageHeader(unsigned machine) {
-    std::string bytes(0x100, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    bytes[0x3C] = '\x80';
-    bytes.replace(0x80, 4, std::string("PE\0\0", 4));
-    bytes[0x84] = static_cast<char>(machine & 0xFF);
-    bytes[0x85] = static_cast<char>(machine >> 8);
-    return bytes;
-}
-
 // Each server goes to the tool of its own kind, by the machine its headers
 // name: the 64-bit one to system32's (Wine's own, which unregisters the
 // real test server), the 32-bit one to syswow64's (here a recorder), and

@@ -35,6 +35,10 @@ private:
 
 void MakeFolders(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// The first bytes of a library built for a machine (IMAGE_FILE_MACHINE_*):
+// "MZ", the offset of the PE header, and the header naming the machine.
+std::string ImageHeader(unsigned machine);
 std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);

@@ -28,18 +28,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// The first bytes of a library built for a machine.
-std::string ImageHeader(unsigned machine) {
-    std::string bytes(0x100, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    bytes[0x3C] = '\x80';
-    bytes.replace(0x80, 4, std::string("PE\0\0", 4));
-    bytes[0x84] = static_cast<char>(machine & 0xFF);
-    bytes[0x85] = static_cast<char>(machine >> 8);
-    return bytes;
-}
-
 // What a test puts in the prefix's system folders goes with it.
 struct PlacedInSystem {
     ~PlacedInSystem() {
