@@ -49,10 +49,16 @@ export SOURCE_DATE_EPOCH
 cmake -S "$root" -B "$build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DUNINSTALLER_TESTS=OFF >/dev/null
 cmake --build "$build/i686" -j "$jobs" --target uninstall uninstall_check
-# The x86_64 program in a tree of its own: build/x86_64 is the tests' tree.
-cmake -S "$root" -B "$build/x86_64-release" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
-  -DUNINSTALLER_TESTS=OFF >/dev/null
-cmake --build "$build/x86_64-release" -j "$jobs" --target uninstall
+# The x86_64 program: the tests' tree (build/x86_64) builds the same bytes,
+# which check-reproducible.sh confirms against a tree of its own, so it is
+# taken where it is set up already; else a tree without the tests is made.
+x64="$build/x86_64"
+if [[ ! -f "$x64/CMakeCache.txt" ]]; then
+  x64="$build/x86_64-release"
+  cmake -S "$root" -B "$x64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
+    -DUNINSTALLER_TESTS=OFF >/dev/null
+fi
+cmake --build "$x64" -j "$jobs" --target uninstall
 # The released checker is built without the sanitizers the tests use.
 cmake -S "$root/native" -B "$build/native-release" -DCMAKE_BUILD_TYPE=Release \
   -DUNINSTALLER_SANITIZE=OFF >/dev/null
@@ -66,7 +72,7 @@ staged="$dist/staged"
 rm -rf "$staged"
 mkdir -p "$staged"
 cp "$build/i686/Uninstall.exe" "$build/i686/uninstall-check.exe" "$staged/"
-cp "$build/x86_64-release/Uninstall.exe" "$staged/Uninstall64.exe"
+cp "$x64/Uninstall.exe" "$staged/Uninstall64.exe"
 strip -o "$staged/uninstall-check" "$build/native-release/uninstall-check"
 if [[ -n "$cert" ]]; then
   "$root/scripts/sign.sh" "$cert" "$key" ${timestamp:+"$timestamp"} \
