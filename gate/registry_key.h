@@ -71,9 +71,12 @@ private:
 // here) one name at a time, each relative to its parent with
 // REG_OPTION_OPEN_LINK, so that no link on the way is followed; the last
 // with `access`, and each with KEY_QUERY_VALUE to tell a link and with
-// the view; Failed with ERROR_INVALID_DATA in an unknown view. An empty
-// path opens the root itself. Separators at the ends and doubled ones name
-// nothing.
+// the view; Failed with ERROR_INVALID_DATA in an unknown view. On 64-bit
+// Windows a path in Software\Classes of HKEY_LOCAL_MACHINE or
+// HKEY_CURRENT_USER in the 32-bit view is opened where the system keeps it
+// (rules/classes_view.h), in the 64-bit view; the key then reports that
+// view. An empty path opens the root itself. Separators at the ends and
+// doubled ones name nothing.
 OpenedKey OpenKeyAsItself(HKEY root, const std::wstring& path, REGSAM access, KeyView view);
 
 // Whether an opened key is a registry link (it must allow KEY_QUERY_VALUE).
