@@ -30,7 +30,8 @@ std::wstring ServerArgument(const std::wstring& full_path, int tool_bits,
                                              : win::PathForProcess(path, tool_bits, folders);
 }
 
-Unregistration UnregisterComponent(const std::wstring& full_path, gate::PathSafety& safety) {
+Unregistration UnregisterComponent(const std::wstring& full_path, const win::SystemFolders& folders,
+                                   gate::PathSafety& safety) {
     namespace text = win::log_text;
     const gate::JudgedLibrary server = gate::JudgeLibrary(full_path, safety);
     if (!server.allowed) return {true, {}};
@@ -38,7 +39,6 @@ Unregistration UnregisterComponent(const std::wstring& full_path, gate::PathSafe
     const int bits = win::MachineBits(*server.machine);
     if (bits == 0)
         return {false, text::kMachine + win::MachineHex(*server.machine) + text::kMachineEnd};
-    const win::SystemFolders folders = win::SystemFoldersOfProcess();
     // Never by the standard search, which looks in the program's own folder
     // first, where anyone who can write there could place a tool of that name.
     const std::wstring tool = RegistrationTool(bits, folders);

@@ -37,7 +37,9 @@ struct Unregistration {
 // file's headers name, on the server (full_path, made full), in the
 // system's surroundings (gate/program_start.h), and waits for it. The tool
 // is started only for a file the gate lets another process load, and the
-// kind is read from that very file.
-Unregistration UnregisterComponent(const std::wstring& full_path, gate::PathSafety& safety);
+// kind is read from that very file. `folders`: this process's
+// (win::SystemFoldersOfProcess).
+Unregistration UnregisterComponent(const std::wstring& full_path, const win::SystemFolders& folders,
+                                   gate::PathSafety& safety);
 
 }  // namespace removal

@@ -112,7 +112,7 @@ struct SystemActions {
             return;
         }
         const Unregistration done =
-            full ? UnregisterComponent(*full, safety) : Unregistration{true, {}};
+            full ? UnregisterComponent(*full, folders, safety) : Unregistration{true, {}};
         if (done.unsafe) {
             Note(what, subject, {win::Outcome::LeftUnsafe, 0});
         } else {

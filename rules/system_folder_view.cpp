@@ -1,5 +1,6 @@
 #include "rules/system_folder_view.h"
 
+#include "rules/ascii.h"
 #include "rules/path_text.h"
 
 namespace win {
@@ -9,16 +10,10 @@ namespace {
 // start, its "\" not counted: the folder itself, or a path below it. 0 when
 // the path does not start there.
 size_t FolderAtStart(std::wstring_view path, std::wstring_view from) {
+    if (from.empty()) return 0;
     const size_t base = from.size() - 1;
-    if (from.empty() || path.size() < base || (path.size() > base && path[base] != L'\\')) {
-        return 0;
-    }
-    for (size_t i = 0; i < base; ++i) {
-        const wchar_t a = path[i] >= L'a' && path[i] <= L'z' ? path[i] - 32 : path[i];
-        const wchar_t b = from[i] >= L'a' && from[i] <= L'z' ? from[i] - 32 : from[i];
-        if (a != b) return 0;
-    }
-    return base;
+    if (path.size() < base || (path.size() > base && path[base] != L'\\')) return 0;
+    return UpperAscii(path.substr(0, base)) == UpperAscii(from.substr(0, base)) ? base : 0;
 }
 
 // The path with its first `cut` characters changed to the folder `to`

@@ -36,7 +36,13 @@ SystemFolders SystemFoldersOfProcess() {
 }
 
 bool OnWindows64() {
-    return kProgramBits == 64 || GetSystemWow64DirectoryW(nullptr, 0) != 0;
+    // Asked at every key opened in the 32-bit view, by one thread: the
+    // first answer is kept (0 not yet asked, 1 no, 2 yes).
+    static int answer = 0;
+    if (answer == 0) {
+        answer = kProgramBits == 64 || GetSystemWow64DirectoryW(nullptr, 0) != 0 ? 2 : 1;
+    }
+    return answer == 2;
 }
 
 std::optional<std::string> ModulePath() {

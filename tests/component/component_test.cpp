@@ -234,7 +234,8 @@ TEST_F(RealUnregistration, SystemToolRemovesTheRegistrationAndAPlantedOneNeverRu
         ASSERT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, kClassKey + std::string("\\InprocServer32")));
 
         gate::PathSafety safety;
-        EXPECT_EQ(removal::UnregisterComponent(W(path), safety).told, L"unregistered");
+        EXPECT_EQ(removal::UnregisterComponent(W(path), win::SystemFoldersOfProcess(), safety).told,
+                  L"unregistered");
 
         SetCurrentDirectoryA(current);
         SetEnvironmentVariableA("REGSVR32_RECORD", nullptr);
@@ -288,7 +289,8 @@ TEST_F(RealUnregistration, EachServerGoesToTheToolOfItsKind) {
         WriteFileBytes(record, "");
 
         gate::PathSafety safety;
-        EXPECT_EQ(removal::UnregisterComponent(W(path), safety).told, c.told);
+        EXPECT_EQ(removal::UnregisterComponent(W(path), win::SystemFoldersOfProcess(), safety).told,
+                  c.told);
 
         EXPECT_EQ(ReadFileBytes(record),
                   c.to_wow64_tool ? "\"" + wow64_tool + "\" /u /s \"" + path + "\"|flags=1|show=4\n"
